@@ -1,0 +1,45 @@
+#include "lib/LxConst.h"
+
+#include "runtime/os.h"
+#include "runtime/process.h"
+
+namespace LxConst {
+namespace {
+
+rtl::Text UpperCased(const rtl::Text& name) {
+  rtl::Text copy = name;
+  rtl::Platform().UpperCase(copy);
+  return copy;
+}
+
+}  // namespace
+
+void StripShortDayNameDots() {
+  for (rtl::Text& name : rtl::FormatSettings().ShortDayNames) {
+    if (!name.empty() && name.back() == u'.') name.pop_back();
+  }
+}
+
+void AdjustMonthNames() {
+  rtl::TFormatSettings& settings = rtl::FormatSettings();
+  for (rtl::Text& name : settings.ShortMonthNames) {
+    rtl::Text upper = UpperCased(name);
+    if (upper == u"JAN")
+      name = u"Jän";
+    else if (upper == u"MRZ")
+      name = u"Mär";
+  }
+  for (rtl::Text& name : settings.LongMonthNames) {
+    if (UpperCased(name) == u"JANUAR") {
+      name = u"Jänner";
+      break;
+    }
+  }
+}
+
+void Initialize() {
+  StripShortDayNameDots();
+  AdjustMonthNames();
+}
+
+}  // namespace LxConst

@@ -1,0 +1,49 @@
+#include "lib/LxKonsole.h"
+
+#include <cstdint>
+
+#include "build_settings.h"
+#include "runtime/os.h"
+#include "runtime/process.h"
+
+namespace LxKonsole {
+namespace {
+
+constexpr std::uint32_t kProcessedMode = 0x0001;  // output and input alike
+constexpr char16_t kBuildTag[] = u"D10.3";
+constexpr char16_t kNoticeFirst[] = u"Datum und Uhrzeit auf der Konsole. ";
+constexpr char16_t kNoticeSecond[] = u"(C) Die Autoren von jetzt, ";
+constexpr char16_t kContactEmail[] = JETZT_CONTACT_EMAIL;
+constexpr char16_t kWebsite[] = JETZT_WEBSITE;
+
+void SetProcessedMode(rtl::StdHandle handle) {
+  rtl::Os& os = rtl::Platform();
+  std::uint32_t mode = 0;
+  if (os.GetConsoleMode(handle, mode)) os.SetConsoleMode(handle, mode | kProcessedMode);
+}
+
+}  // namespace
+
+void Initialize() {
+  SetProcessedMode(rtl::StdHandle::Output);
+  SetProcessedMode(rtl::StdHandle::Input);
+}
+
+void ConsoleWrite(rtl::TextView text) { rtl::StdOut().Write(text); }
+
+void ConsoleWriteLn(rtl::TextView text) {
+  rtl::Text line;
+  line.reserve(text.size() + 2);
+  line.append(text);
+  line.append(u"\r\n");
+  ConsoleWrite(line);
+}
+
+void ShowProgramInfo(rtl::TextView Years, rtl::TextView Version) {
+  ConsoleWriteLn(rtl::Format(u"%s %s (%s)", {rtl::ProgramFileName(), Version, kBuildTag}));
+  ConsoleWrite(kNoticeFirst);
+  ConsoleWriteLn(rtl::Text(kNoticeSecond) + rtl::Text(Years));
+  ConsoleWriteLn(rtl::Format(u"    E-Mail: %s, Internet: %s", {kContactEmail, kWebsite}));
+}
+
+}  // namespace LxKonsole

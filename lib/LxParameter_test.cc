@@ -1,0 +1,126 @@
+#include "lib/LxParameter.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "runtime/process.h"
+#include "testing/fake_os.h"
+
+namespace LxParameter {
+namespace {
+
+using jetzt_testing::FakeOs;
+using rtl::Text;
+using Texts = std::vector<Text>;
+
+// Runs a check inside a process whose command-line arguments are given.
+template <typename F>
+void WithArguments(const Texts& arguments, F check) {
+  static F* s_check;
+  s_check = &check;
+  FakeOs os;
+  os.arguments = arguments;
+  jetzt_testing::RunInProcess(os, [] {
+    (*s_check)();
+    return 0;
+  });
+}
+
+Texts AllOf(const TParamClass& p, bool switches) {
+  Texts out;
+  int count = switches ? p.ParameterCount() : p.DateienCount();
+  for (int i = 1; i <= count; ++i) out.push_back(switches ? p.Parameter(i) : p.Dateien(i));
+  return out;
+}
+
+TEST(TParamClassTest, ClassifiesTheCommandLine) {
+  struct Case {
+    Texts arguments;
+    Texts dateien;
+    Texts parameter;
+  } cases[] = {
+      {{}, {}, {}},
+      {{u"/h"}, {}, {u"/H"}},
+      {{u"/?"}, {}, {u"/?"}},
+      {{u"/help"}, {}, {u"/Help"}},
+      {{u"a", u"b", u"/x"}, {u"a", u"b"}, {u"/X"}},
+      {{u"abc/x/y"}, {u"abc"}, {u"/X", u"/Y"}},
+      {{u"//x"}, {}, {u"/", u"/X"}},
+      {{u"x/"}, {u"x"}, {u"/"}},
+      {{u"/"}, {}, {u"/"}},
+      {{u"a /b"}, {u"a"}, {u"/B"}},
+      {{u"  /h  "}, {}, {u"/H"}},
+      {{u"/ß"}, {}, {u"/ß"}},
+      {{u"/ä", u"/é"}, {}, {u"/Ä", u"/É"}},
+      {{u"/ x"}, {}, {u"/ x"}},  // the second character is the blank
+      {{u"/x|/y"}, {}, {u"/X", u"/Y"}},
+      {{u"/h|x"}, {u"x"}, {u"/H"}},
+      {{u"|||"}, {}, {}},
+      {{u"\u012Fx\uFF0F"}, {u"\u012Fx\uFF0F"}, {}},  // codes above 255 never switch
+      {{u" ", u"", u"a"}, {u"a"}, {}},
+  };
+  for (const Case& c : cases) {
+    WithArguments(c.arguments, [&c] {
+      TParamClass p({}, LxConst::TCharSet{'/'}, true);
+      EXPECT_EQ(AllOf(p, false), c.dateien);
+      EXPECT_EQ(AllOf(p, true), c.parameter);
+    });
+  }
+}
+
+TEST(TParamClassTest, GivenWordsAndNoUpperCasing) {
+  Texts words = {u"/h", u"x-y", u"-z"};
+  TParamClass p(words, LxConst::TCharSet{'/', '-'}, false);
+  EXPECT_EQ(AllOf(p, true), (Texts{u"/h", u"-y", u"-z"}));
+  EXPECT_EQ(AllOf(p, false), (Texts{u"x"}));
+  EXPECT_EQ(words.size(), 3u);  // the caller's array is unchanged
+}
+
+TEST(TParamClassTest, ReadersOutsideTheRangeGiveEmptyTexts) {
+  WithArguments({}, [] {
+    TParamClass p({u"/a", u"f"}, LxConst::TCharSet{'/'}, true);
+    for (int index : {0, -1, 2, INT32_MIN, INT32_MAX}) {
+      EXPECT_EQ(p.Parameter(index), u"");
+      EXPECT_EQ(p.Dateien(index), u"");
+    }
+    TParamClass none({u"x"}, LxConst::TCharSet{'/'}, true);
+    EXPECT_EQ(none.DateienCount(), 1);
+    EXPECT_EQ(none.Parameter(1), u"");
+  });
+}
+
+TEST(SplitParameterStringTest, FieldsBetweenSeparators) {
+  struct Case {
+    const char16_t* text;
+    Texts fields;
+  } cases[] = {
+      {u"a|b", {u"a", u"b"}}, {u"a||b", {u"a", u"b"}}, {u"|a", {u"a"}},
+      {u"a|", {u"a"}},        {u"|", {}},              {u" a | b ", {u" a ", u" b "}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SplitParameterString(c.text), c.fields);
+}
+
+TEST(SplitParameterStringTest, EmptyTextStandsForTheCommandLine) {
+  WithArguments({u"x|y", u"z"}, [] { EXPECT_EQ(SplitParameterString(u""), (Texts{u"x", u"y", u"z"})); });
+  WithArguments({}, [] { EXPECT_TRUE(SplitParameterString(u"").empty()); });
+}
+
+TEST(GetParameterStringTest, JoinsTrimmedArguments) {
+  struct Case {
+    Texts arguments;
+    const char16_t* joined;
+  } cases[] = {
+      {{}, u""},
+      {{u"a", u" ", u"b"}, u"a|b"},
+      {{u"a", u" "}, u"a|"},
+      {{u" a ", u"b"}, u"a|b"},
+      {{u"", u"", u"c"}, u"c"},
+  };
+  for (const Case& c : cases) {
+    WithArguments(c.arguments, [&c] { EXPECT_EQ(GetParameterString(), c.joined); });
+  }
+}
+
+}  // namespace
+}  // namespace LxParameter

@@ -1,0 +1,178 @@
+#include "runtime/charset.h"
+
+#include "runtime/os.h"
+
+namespace rtl {
+namespace {
+
+constexpr char16_t kReplacement = 0xFFFD;
+
+// Where ISO-8859-15 differs from ISO-8859-1.
+struct Latin9Difference {
+  unsigned char byte;
+  char16_t unit;
+};
+constexpr Latin9Difference kLatin9[] = {
+    {0xA4, 0x20AC}, {0xA6, 0x0160}, {0xA8, 0x0161}, {0xB4, 0x017D},
+    {0xB8, 0x017E}, {0xBC, 0x0152}, {0xBD, 0x0153}, {0xBE, 0x0178}};
+
+int Latin9ByteOf(char16_t unit) {
+  for (const auto& d : kLatin9) {
+    if (d.unit == unit) return d.byte;
+  }
+  if (unit > 0xFF) return -1;
+  for (const auto& d : kLatin9) {
+    if (d.byte == unit) return -1;  // replaced in ISO-8859-15
+  }
+  return unit;
+}
+
+char16_t Latin9UnitOf(unsigned char byte) {
+  for (const auto& d : kLatin9) {
+    if (d.byte == byte) return d.unit;
+  }
+  return byte;
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+
+std::string EncodeUtf8(TextView text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 2);
+  for (size_t i = 0; i < text.size(); ++i) {
+    char32_t c = text[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() &&
+        text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+      ++i;
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      c = kReplacement;
+    }
+    AppendUtf8(out, c);
+  }
+  return out;
+}
+
+void AppendUtf16(Text& out, char32_t c) {
+  if (c < 0x10000) {
+    out.push_back(static_cast<char16_t>(c));
+  } else {
+    c -= 0x10000;
+    out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
+    out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
+  }
+}
+
+Text DecodeUtf8(std::string_view bytes) {
+  Text out;
+  out.reserve(bytes.size());
+  size_t i = 0;
+  while (i < bytes.size()) {
+    unsigned char b = static_cast<unsigned char>(bytes[i]);
+    int length;
+    char32_t c;
+    char32_t minimum;
+    if (b < 0x80) {
+      out.push_back(b);
+      ++i;
+      continue;
+    } else if (b >= 0xC2 && b <= 0xDF) {
+      length = 2, c = b & 0x1F, minimum = 0x80;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+      length = 3, c = b & 0x0F, minimum = 0x800;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+      length = 4, c = b & 0x07, minimum = 0x10000;
+    } else {
+      out.push_back(kReplacement);
+      ++i;
+      continue;
+    }
+    int taken = 1;
+    while (taken < length && i + taken < bytes.size() &&
+           (static_cast<unsigned char>(bytes[i + taken]) & 0xC0) == 0x80) {
+      c = (c << 6) | (static_cast<unsigned char>(bytes[i + taken]) & 0x3F);
+      ++taken;
+    }
+    if (taken < length || c < minimum || c > 0x10FFFF ||
+        (c >= 0xD800 && c <= 0xDFFF)) {
+      // One replacement for the lead byte; what follows is decoded anew.
+      out.push_back(kReplacement);
+      ++i;
+      continue;
+    }
+    AppendUtf16(out, c);
+    i += taken;
+  }
+  return out;
+}
+
+std::string EncodeSingleByte(std::uint32_t codePage, TextView text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char16_t unit : text) {
+    int byte;
+    if (codePage == kCodePageLatin1)
+      byte = unit <= 0xFF ? unit : -1;
+    else if (codePage == kCodePageLatin9)
+      byte = Latin9ByteOf(unit);
+    else
+      byte = unit < 0x80 ? unit : -1;
+    out.push_back(byte < 0 ? '?' : static_cast<char>(byte));
+  }
+  return out;
+}
+
+}  // namespace
+
+std::uint32_t CodePageOfCharset(std::string_view name) {
+  std::string key;
+  for (char c : name) {
+    if (c == '-' || c == '_' || c == '.' || c == ' ') continue;
+    key.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+  }
+  if (key == "UTF8") return kCodePageUtf8;
+  if (key == "ISO88591" || key == "LATIN1") return kCodePageLatin1;
+  if (key == "ISO885915" || key == "LATIN9") return kCodePageLatin9;
+  if (key == "ANSIX341968" || key == "ASCII" || key == "USASCII")
+    return kCodePageAscii;
+  return 0;
+}
+
+std::string EncodeText(std::uint32_t codePage, TextView text) {
+  if (codePage == kCodePageUtf8) return EncodeUtf8(text);
+  return EncodeSingleByte(codePage, text);
+}
+
+Text DecodeText(std::uint32_t codePage, std::string_view bytes) {
+  if (codePage == kCodePageUtf8) return DecodeUtf8(bytes);
+  Text out;
+  out.reserve(bytes.size());
+  for (char c : bytes) {
+    unsigned char b = static_cast<unsigned char>(c);
+    if (codePage == kCodePageLatin1)
+      out.push_back(b);
+    else if (codePage == kCodePageLatin9)
+      out.push_back(Latin9UnitOf(b));
+    else
+      out.push_back(b < 0x80 ? b : kReplacement);
+  }
+  return out;
+}
+
+}  // namespace rtl

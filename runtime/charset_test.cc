@@ -1,0 +1,57 @@
+#include "runtime/charset.h"
+
+#include <gtest/gtest.h>
+
+#include "runtime/os.h"
+
+namespace rtl {
+namespace {
+
+TEST(CharsetTest, NamesOfLocaleCharacterSets) {
+  EXPECT_EQ(CodePageOfCharset("UTF-8"), kCodePageUtf8);
+  EXPECT_EQ(CodePageOfCharset("utf8"), kCodePageUtf8);
+  EXPECT_EQ(CodePageOfCharset("ISO-8859-1"), kCodePageLatin1);
+  EXPECT_EQ(CodePageOfCharset("ISO-8859-15"), kCodePageLatin9);
+  EXPECT_EQ(CodePageOfCharset("ANSI_X3.4-1968"), kCodePageAscii);
+  EXPECT_EQ(CodePageOfCharset("KOI8-R"), 0u);
+}
+
+TEST(CharsetTest, EncodesWithReplacementNeverFailing) {
+  struct Case {
+    std::uint32_t codePage;
+    const char16_t* text;
+    std::string bytes;
+  } cases[] = {
+      {kCodePageUtf8, u"Jänner", "J\xC3\xA4nner"},
+      {kCodePageUtf8, u"\u20AC\U0001F600", "\xE2\x82\xAC\xF0\x9F\x98\x80"},
+      {kCodePageUtf8, u"a\xD800" u"b", "a\xEF\xBF\xBD" "b"},  // lone surrogate
+      {kCodePageLatin1, u"Jänner", "J\xE4nner"},
+      {kCodePageLatin1, u"\u20AC", "?"},
+      {kCodePageLatin9, u"\u20AC\u00A4\u00E4", "\xA4?\xE4"},
+      {kCodePageAscii, u"Mär", "M?r"},
+      {0, u"Mär", "M?r"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(EncodeText(c.codePage, c.text), c.bytes);
+}
+
+TEST(CharsetTest, DecodesMalformedBytesAsReplacement) {
+  struct Case {
+    std::uint32_t codePage;
+    std::string bytes;
+    const char16_t* text;
+  } cases[] = {
+      {kCodePageUtf8, "M\xC3\xA4rz", u"März"},
+      {kCodePageUtf8, "\xF0\x9F\x98\x80", u"\U0001F600"},
+      {kCodePageUtf8, "a\xFF" "b", u"a\uFFFDb"},
+      {kCodePageUtf8, "\xC3", u"\uFFFD"},              // cut short
+      {kCodePageUtf8, "\xC0\xAF", u"\uFFFD\uFFFD"},    // overlong
+      {kCodePageUtf8, "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},  // surrogate
+      {kCodePageLatin1, "M\xE4rz", u"März"},
+      {kCodePageLatin9, "\xA4", u"\u20AC"},
+      {kCodePageAscii, "M\xE4r", u"M\uFFFDr"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DecodeText(c.codePage, c.bytes), c.text);
+}
+
+}  // namespace
+}  // namespace rtl

@@ -1,0 +1,141 @@
+#include "runtime/process.h"
+
+#include <new>
+#include <string>
+#include <vector>
+
+#include "runtime/exceptions.h"
+
+namespace rtl {
+namespace {
+
+struct ProcessState {
+  explicit ProcessState(Os& os) : os(os), stdOut(os) {}
+  Os& os;
+  TFormatSettings formatSettings;
+  StdOutputStream stdOut;
+  std::vector<ExitProc> exitProcs;
+};
+
+ProcessState* g_state = nullptr;
+
+Text HexDigits(std::uintptr_t value) {
+  static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
+  Text out(8, u'0');
+  for (int i = 7; i >= 0; --i) {
+    out[static_cast<size_t>(i)] = kDigits[value & 0xF];
+    value >>= 4;
+  }
+  return out;
+}
+
+void WriteToStdError(Os& os, TextView text) {
+  std::string bytes = os.Encode(os.GetOEMCP(), text);
+  os.WriteFile(StdHandle::Error, bytes.data(), bytes.size());
+}
+
+// Reports what left the main flow on standard error. Nothing it does may
+// fail in turn: where even that runs out of memory, a fixed text goes out.
+// Called from inside a handler: the exception in flight is the one reported.
+void LastResort() {
+  Os& os = g_state->os;
+  g_state->stdOut.Flush();
+  try {
+    Text className = u"Exception";
+    Text message;
+    std::uintptr_t offset = 0;
+    try {
+      throw;
+    } catch (const Exception& e) {
+      className = e.ClassName();
+      message = e.Message();
+      offset = e.Address() != nullptr ? os.CodeOffset(e.Address()) : 0;
+    } catch (const std::bad_alloc&) {
+      EOutOfMemory e;
+      className = e.ClassName();
+      message = e.Message();
+    } catch (...) {
+    }
+    WriteToStdError(os, LastResortText(className, ProgramFileName(), offset, message));
+    os.WriteFile(StdHandle::Error, "\r\n", 2);
+  } catch (...) {
+    static constexpr char kFixed[] = "Exception\r\n\r\n";
+    os.WriteFile(StdHandle::Error, kFixed, sizeof kFixed - 1);
+  }
+}
+
+// Process end: exit procedures, modules' shut-down, the stream's last write.
+int EndProcess(const Module* modules, std::size_t started, int exitStatus) {
+  while (!g_state->exitProcs.empty()) {
+    ExitProc proc = g_state->exitProcs.back();
+    g_state->exitProcs.pop_back();
+    proc();
+  }
+  while (started > 0) {
+    --started;
+    if (modules[started].Finalize != nullptr) modules[started].Finalize();
+  }
+  // A lost last write is reported, so that no failure passes for success.
+  if (std::uint32_t error = g_state->stdOut.Flush()) {
+    try {
+      EInOutError e(static_cast<std::int32_t>(error));
+      Text line = Text(e.ClassName()) + u": " + Text(e.Message()) + u"\r\n";
+      WriteToStdError(g_state->os, line);
+    } catch (...) {
+      static constexpr char kFixed[] = "EInOutError\r\n";
+      g_state->os.WriteFile(StdHandle::Error, kFixed, sizeof kFixed - 1);
+    }
+    exitStatus = 1;
+  }
+  return exitStatus;
+}
+
+}  // namespace
+
+Os& Platform() { return g_state->os; }
+TFormatSettings& FormatSettings() { return g_state->formatSettings; }
+StdOutputStream& StdOut() { return g_state->stdOut; }
+
+void AddExitProc(ExitProc proc) { g_state->exitProcs.push_back(proc); }
+
+Text ProgramFileName() {
+  Os& os = Platform();
+  return ExtractFileName(os.ProgramPath(), os.PathDelimiters());
+}
+
+Text LastResortText(TextView className, TextView moduleName,
+                    std::uintptr_t offset, TextView message) {
+  bool addStop = !message.empty() && message.back() != u'.';
+  Text text = Format(u"Exception %s in Modul %s bei %s.\r\n%s%s\r\n",
+                     {className, moduleName, HexDigits(offset), message,
+                      addStop ? u"." : u""});
+  if (text.size() > 1023) text.resize(1023);
+  return text;
+}
+
+int RunProcess(Os& os, const Module* modules, std::size_t moduleCount,
+               MainFlow mainFlow) {
+  // The runtime's own start-up comes first: the system's handles and
+  // locale, then the format settings filled from that locale.
+  ProcessState state(os);
+  g_state = &state;
+
+  std::size_t started = 0;
+  int exitStatus;
+  try {
+    os.Startup();
+    FillFormatSettings(os, state.formatSettings);
+    for (; started < moduleCount; ++started) {
+      if (modules[started].Initialize != nullptr) modules[started].Initialize();
+    }
+    exitStatus = mainFlow();
+  } catch (...) {
+    LastResort();
+    exitStatus = 1;
+  }
+  exitStatus = EndProcess(modules, started, exitStatus);
+  g_state = nullptr;
+  return exitStatus;
+}
+
+}  // namespace rtl

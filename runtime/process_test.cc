@@ -1,0 +1,104 @@
+#include "runtime/process.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "runtime/exceptions.h"
+#include "testing/fake_os.h"
+
+namespace rtl {
+namespace {
+
+using jetzt_testing::FakeOs;
+using jetzt_testing::RunInProcess;
+
+std::string g_trace;
+
+TEST(RunProcessTest, OrderOfStartUpExitProceduresAndShutDown) {
+  static constexpr Module kModules[] = {
+      {[] { g_trace += "init1 "; }, [] { g_trace += "fini1 "; }},
+      {[] { g_trace += "init2 "; }, [] { g_trace += "fini2 "; }},
+  };
+  FakeOs os;
+  g_trace.clear();
+  int status = RunInProcess(
+      os,
+      [] {
+        g_trace += "main ";
+        AddExitProc([] { g_trace += "exit1 "; });
+        AddExitProc([] { g_trace += "exit2 "; });
+        return 0;
+      },
+      kModules, 2);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(os.startups, 1);
+  EXPECT_EQ(g_trace, "init1 init2 main exit2 exit1 fini2 fini1 ");
+}
+
+TEST(RunProcessTest, FailedStartUpShutsDownOnlyTheModulesStarted) {
+  static constexpr Module kModules[] = {
+      {[] { g_trace += "init1 "; }, [] { g_trace += "fini1 "; }},
+      {[] { throw EInOutError(5); }, [] { g_trace += "fini2 "; }},
+  };
+  FakeOs os;
+  g_trace.clear();
+  int status = RunInProcess(os, [] { return 0; }, kModules, 2);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(g_trace, "init1 fini1 ");
+  EXPECT_EQ(os.written[2], "Exception EInOutError in Modul tool.exe bei 00001234.\r\n"
+                           "Dateizugriff verweigert.\r\n\r\n");
+}
+
+TEST(RunProcessTest, LastResortWritesOutTheStreamThenTheReportAndRunsExitProcedures) {
+  FakeOs os;
+  g_trace.clear();
+  int status = RunInProcess(os, [] {
+    AddExitProc([] { g_trace += "exit "; });
+    StdOut().Write(u"before");
+    throw std::runtime_error("not of the family");
+    return 0;
+  });
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(g_trace, "exit ");
+  EXPECT_EQ(os.written[1], "before");
+  EXPECT_EQ(os.written[2], "Exception Exception in Modul tool.exe bei 00000000.\r\n\r\n\r\n");
+}
+
+TEST(RunProcessTest, OutOfMemoryLeavingTheFlow) {
+  FakeOs os;
+  int status = RunInProcess(os, []() -> int { throw std::bad_alloc(); });
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(os.written[2], "Exception EOutOfMemory in Modul tool.exe bei 00000000.\r\n"
+                           "Zu wenig Arbeitsspeicher.\r\n\r\n");
+}
+
+TEST(RunProcessTest, LostLastWriteIsReportedOnStandardError) {
+  FakeOs os;
+  os.fileKind[1] = FileKind::Pipe;
+  os.failWriteNumber = 1;
+  os.failError = 232;
+  os.oemcp = 850;
+  int status = RunInProcess(os, [] {
+    StdOut().Write(u"short");
+    return 0;
+  });
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(os.written[1], "");
+  EXPECT_EQ(os.written[2], "EInOutError: E/A-Fehler 232\r\n");
+}
+
+TEST(LastResortTextTest, FullStopOnlyWhereMissingAndCutAt1023) {
+  EXPECT_EQ(LastResortText(u"EInOutError", u"jetzt", 0xABCDEF, u"E/A-Fehler 105"),
+            u"Exception EInOutError in Modul jetzt bei 00ABCDEF.\r\nE/A-Fehler 105.\r\n");
+  EXPECT_EQ(LastResortText(u"E", u"m", 0, u"Ende."), u"Exception E in Modul m bei 00000000.\r\nEnde.\r\n");
+  EXPECT_EQ(LastResortText(u"E", u"m", 0, u""), u"Exception E in Modul m bei 00000000.\r\n\r\n");
+  Text longMessage(2000, u'x');
+  Text text = LastResortText(u"E", u"m", 0, longMessage);
+  EXPECT_EQ(text.size(), 1023u);
+  EXPECT_EQ(text.back(), u'x');
+}
+
+}  // namespace
+}  // namespace rtl

@@ -1,0 +1,60 @@
+#include "runtime/std_output.h"
+
+#include <cstring>
+#include <string>
+
+#include "runtime/exceptions.h"
+#include "runtime/os.h"
+
+namespace rtl {
+
+std::uint32_t StdOutputStream::Open() {
+  FileKind kind = os_.GetFileType(StdHandle::Output);
+  if (!codePageChosen_) {
+    // The code page is chosen at the first attempt and kept for the run.
+    std::uint32_t codePage = 0;
+    if (kind == FileKind::Char) codePage = os_.GetConsoleOutputCP();
+    codePage_ = codePage != 0 ? codePage : os_.GetACP();
+    codePageChosen_ = true;
+  }
+  if (kind == FileKind::Unknown) return kErrorStreamNotOpen;
+  flushEachWrite_ = kind == FileKind::Char;
+  open_ = true;
+  return 0;
+}
+
+std::uint32_t StdOutputStream::WriteBuffer() {
+  std::size_t size = used_;
+  used_ = 0;  // a failed buffer is lost, not written again
+  return os_.WriteFile(StdHandle::Output, buffer_, size);
+}
+
+void StdOutputStream::Write(TextView text) {
+  if (text.empty()) return;
+  if (!open_) {
+    if (std::uint32_t error = Open()) throw EInOutError(static_cast<std::int32_t>(error));
+  }
+  std::string bytes = os_.Encode(codePage_, text);
+  std::uint32_t error = 0;
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    std::size_t room = kBufferSize - used_;
+    std::size_t take = bytes.size() - done < room ? bytes.size() - done : room;
+    std::memcpy(buffer_ + used_, bytes.data() + done, take);
+    used_ += take;
+    done += take;
+    if (used_ == kBufferSize) {
+      error = WriteBuffer();
+      if (error != 0) break;
+    }
+  }
+  if (error == 0 && flushEachWrite_ && used_ > 0) error = WriteBuffer();
+  if (error != 0) throw EInOutError(static_cast<std::int32_t>(error));
+}
+
+std::uint32_t StdOutputStream::Flush() {
+  if (!open_ || used_ == 0) return 0;
+  return WriteBuffer();
+}
+
+}  // namespace rtl

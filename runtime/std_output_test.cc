@@ -1,0 +1,134 @@
+#include "runtime/std_output.h"
+
+#include <gtest/gtest.h>
+
+#include "runtime/exceptions.h"
+#include "testing/fake_os.h"
+
+namespace rtl {
+namespace {
+
+using jetzt_testing::FakeOs;
+
+TEST(StdOutputStreamTest, DiskFileCollects128ByteBlocksAndTheRestAtFlush) {
+  FakeOs os;
+  os.fileKind[1] = FileKind::Disk;
+  StdOutputStream out(os);
+  out.Write(Text(100, u'a'));
+  EXPECT_TRUE(os.outputWrites.empty());
+  out.Write(Text(200, u'b'));
+  ASSERT_EQ(os.outputWrites.size(), 2u);
+  EXPECT_EQ(os.outputWrites[0], std::string(100, 'a') + std::string(28, 'b'));
+  EXPECT_EQ(os.outputWrites[1], std::string(128, 'b'));
+  EXPECT_EQ(out.Flush(), 0u);
+  ASSERT_EQ(os.outputWrites.size(), 3u);
+  EXPECT_EQ(os.outputWrites[2], std::string(44, 'b'));
+  EXPECT_EQ(out.Flush(), 0u);  // nothing left, nothing written
+  EXPECT_EQ(os.outputWrites.size(), 3u);
+}
+
+TEST(StdOutputStreamTest, CharacterDeviceGetsEveryWriteAtOnceIn128BytePieces) {
+  FakeOs os;
+  os.fileKind[1] = FileKind::Char;
+  StdOutputStream out(os);
+  out.Write(u"a");
+  out.Write(Text(300, u'b'));
+  ASSERT_EQ(os.outputWrites.size(), 4u);
+  EXPECT_EQ(os.outputWrites[0], "a");
+  EXPECT_EQ(os.outputWrites[1], std::string(128, 'b'));
+  EXPECT_EQ(os.outputWrites[2], std::string(128, 'b'));
+  EXPECT_EQ(os.outputWrites[3], std::string(44, 'b'));
+}
+
+TEST(StdOutputStreamTest, CodePageByKindOfOutput) {
+  struct Case {
+    FileKind kind;
+    std::uint32_t consoleCP;
+    std::string bytes;
+  } cases[] = {
+      {FileKind::Char, 850, "J\x84nner"},   // console code page
+      {FileKind::Char, 0, "J\xE4nner"},     // no console: ANSI code page
+      {FileKind::Disk, 850, "J\xE4nner"},   // redirected: ANSI code page
+      {FileKind::Pipe, 850, "J\xE4nner"},
+  };
+  for (const Case& c : cases) {
+    FakeOs os;
+    os.fileKind[1] = c.kind;
+    os.consoleCP = c.consoleCP;
+    StdOutputStream out(os);
+    out.Write(u"Jänner");
+    out.Flush();
+    EXPECT_EQ(os.written[1], c.bytes);
+  }
+}
+
+TEST(StdOutputStreamTest, EmptyTextNeverOpensOrFails) {
+  FakeOs os;
+  os.fileKind[1] = FileKind::Unknown;
+  StdOutputStream out(os);
+  out.Write(u"");
+  EXPECT_FALSE(out.IsOpen());
+  EXPECT_EQ(os.writeCalls, 0);
+}
+
+TEST(StdOutputStreamTest, UnusableOutputFailsWith105AtEveryWrite) {
+  FakeOs os;
+  os.fileKind[1] = FileKind::Unknown;
+  StdOutputStream out(os);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    try {
+      out.Write(u"x");
+      FAIL() << "no exception";
+    } catch (const EInOutError& e) {
+      EXPECT_EQ(e.ErrorCode(), 105);
+      EXPECT_EQ(e.Message(), u"E/A-Fehler 105");
+    }
+    EXPECT_FALSE(out.IsOpen());
+  }
+  EXPECT_EQ(os.writeCalls, 0);
+}
+
+TEST(StdOutputStreamTest, FailedBufferAndRestOfItsTextAreLostThenWritingGoesOn) {
+  FakeOs os;
+  os.fileKind[1] = FileKind::Disk;
+  os.failWriteNumber = 1;
+  StdOutputStream out(os);
+  out.Write(Text(100, u'a'));
+  try {
+    out.Write(Text(300, u'b'));  // the first full buffer fails
+    FAIL() << "no exception";
+  } catch (const EInOutError& e) {
+    EXPECT_EQ(e.ErrorCode(), 112);
+    EXPECT_EQ(e.Message(), u"E/A-Fehler 112");
+  }
+  EXPECT_TRUE(out.IsOpen());
+  out.Write(u"c");
+  EXPECT_EQ(out.Flush(), 0u);
+  EXPECT_EQ(os.written[1], "c");
+}
+
+TEST(StdOutputStreamTest, FlushReportsTheErrorOfTheLastWrite) {
+  FakeOs os;
+  os.fileKind[1] = FileKind::Pipe;
+  os.failWriteNumber = 1;
+  os.failError = 232;
+  StdOutputStream out(os);
+  out.Write(u"x");
+  EXPECT_EQ(out.Flush(), 232u);
+  EXPECT_EQ(out.Flush(), 0u);  // the lost bytes are not tried again
+}
+
+TEST(InOutErrorMessageTest, MessagesByNumber) {
+  EXPECT_EQ(InOutErrorMessage(2), u"Datei nicht gefunden");
+  EXPECT_EQ(InOutErrorMessage(3), u"Ungültiger Dateiname");
+  EXPECT_EQ(InOutErrorMessage(4), u"Zu viele geöffnete Dateien");
+  EXPECT_EQ(InOutErrorMessage(5), u"Dateizugriff verweigert");
+  EXPECT_EQ(InOutErrorMessage(100), u"Versuch hinter dem Dateiende zu lesen");
+  EXPECT_EQ(InOutErrorMessage(101), u"Zu wenig Speicherplatz");
+  EXPECT_EQ(InOutErrorMessage(106), u"Ungültige numerische Eingabe");
+  EXPECT_EQ(InOutErrorMessage(232), u"E/A-Fehler 232");
+  EXPECT_EQ(InOutErrorMessage(-1), u"E/A-Fehler -1");
+}
+
+}  // namespace
+}  // namespace rtl

@@ -1,0 +1,91 @@
+// A fake operating system for the tests: every input is a field to set,
+// every effect is recorded, and writes can be made to fail.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "runtime/os.h"
+
+namespace jetzt_testing {
+
+class FakeOs : public rtl::Os {
+ public:
+  // --- Inputs -------------------------------------------------------------
+  rtl::Text programPath = u"C:\\Tools\\tool.exe";
+  rtl::Text pathDelimiters = u"\\:";
+  std::vector<rtl::Text> arguments;
+  // Console mode of each standard handle; none where it is no console.
+  std::optional<std::uint32_t> consoleMode[3];
+  rtl::FileKind fileKind[3] = {rtl::FileKind::Disk, rtl::FileKind::Disk,
+                               rtl::FileKind::Disk};
+  std::uint32_t consoleCP = 850;
+  std::uint32_t acp = 1252;
+  std::uint32_t oemcp = 850;
+  rtl::SystemTime time{2025, 9, 1, 1, 9, 5, 7, 480};
+  // Locale texts by item and index; a missing entry is a failed call.
+  std::map<std::pair<rtl::LocaleItem, int>, rtl::Text> locale;
+  std::uint32_t errorMode = 0;
+  // Write failures: the n-th WriteFile call of the run (counting from 1,
+  // every handle) fails, or every call on standard output does.
+  int failWriteNumber = 0;
+  bool failAllOutputWrites = false;
+  std::uint32_t failError = 112;
+
+  // --- Records ------------------------------------------------------------
+  std::string written[3];                 // bytes that arrived, per handle
+  std::vector<std::string> outputWrites;  // each successful write to stdout
+  std::vector<std::string> events;        // beeps, writes, mode changes, in order
+  int writeCalls = 0;
+  int startups = 0;
+
+  // Sets the de_DE names a Windows locale gives ("Mo." ... "Januar").
+  void UseGermanWindowsLocale();
+
+  // --- rtl::Os ------------------------------------------------------------
+  void Startup() override { ++startups; }
+  rtl::Text ProgramPath() override { return programPath; }
+  rtl::TextView PathDelimiters() const override { return pathDelimiters; }
+  int ArgumentCount() override { return static_cast<int>(arguments.size()); }
+  rtl::Text Argument(int index) override;
+  std::uintptr_t CodeOffset(const void*) const override { return 0x1234; }
+  bool GetConsoleMode(rtl::StdHandle handle, std::uint32_t& mode) override;
+  bool SetConsoleMode(rtl::StdHandle handle, std::uint32_t mode) override;
+  rtl::FileKind GetFileType(rtl::StdHandle handle) override;
+  std::uint32_t GetConsoleOutputCP() override { return consoleCP; }
+  std::uint32_t GetACP() override { return acp; }
+  std::uint32_t GetOEMCP() override { return oemcp; }
+  std::string Encode(std::uint32_t codePage, rtl::TextView text) override;
+  std::uint32_t WriteFile(rtl::StdHandle handle, const char* data,
+                          std::size_t size) override;
+  std::uint32_t SetErrorMode(std::uint32_t mode) override;
+  void MessageBeep() override { events.push_back("beep"); }
+  rtl::SystemTime GetLocalTime() override;
+  bool GetLocaleInfo(rtl::LocaleItem item, int index, rtl::Text& out) override;
+  void UpperCase(rtl::Text& text) override;
+
+  int clockReadings = 0;
+};
+
+// Bytes of a UTF-16 text in UTF-8, for comparing with what was written.
+std::string Utf8(rtl::TextView text);
+
+}  // namespace jetzt_testing
+
+#include <functional>
+
+#include "runtime/process.h"
+
+namespace jetzt_testing {
+
+// Runs body as the main flow of a whole process on the fake: the runtime
+// starts (and the modules given), body runs, the process ends. Returns the
+// exit status.
+int RunInProcess(FakeOs& os, std::function<int()> body, const rtl::Module* modules = nullptr,
+                 std::size_t moduleCount = 0);
+
+}  // namespace jetzt_testing
