@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Checks that two builds of jetzt (the default one and the static one) print
+# the same bytes, exit status and standard error under each locale. The
+# static build cannot run under faketime, so both run on the real clock,
+# one right after the other; a run that straddles a second is tried again.
+# Usage: compare_builds.sh path/to/jetzt path/to/other/jetzt
+set -u
+set -f
+a=$(readlink -f "$1")
+b=$(readlink -f "$2")
+[ "$(basename "$a")" = "$(basename "$b")" ] || { echo "both builds need the same file name"; exit 2; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+run_pair() {  # run_pair LOCALE ARGS... ; true when both agree
+  TZ=UTC LC_ALL=$1 "$a" "${@:2}" >"$work/a.out" 2>"$work/a.err"; echo $? >>"$work/a.out"
+  TZ=UTC LC_ALL=$1 "$b" "${@:2}" >"$work/b.out" 2>"$work/b.err"; echo $? >>"$work/b.out"
+  cmp -s "$work/a.out" "$work/b.out" && cmp -s "$work/a.err" "$work/b.err"
+}
+
+for locale in C C.UTF-8 de_AT.UTF-8 de_DE.UTF-8 de_DE.ISO-8859-1 en_US.UTF-8 fi_FI.UTF-8; do
+  for args in "" "/?" "/x" "/ä"; do
+    ok=0
+    for attempt in 1 2 3; do
+      if run_pair "$locale" $args; then ok=1; break; fi
+    done
+    if [ "$ok" = 0 ]; then
+      echo "FAIL: $locale '$args' differs:"
+      diff <(od -c "$work/a.out") <(od -c "$work/b.out") | head -10
+      failures=$((failures + 1))
+    fi
+  done
+done
+[ "$failures" -eq 0 ] && echo "both builds print the same bytes" || exit 1

@@ -1,0 +1,143 @@
+#!/usr/bin/env bash
+# End-to-end tests of the Linux program: runs the built binary under a
+# frozen clock (faketime -f) and generated locales and compares bytes.
+# Usage: linux_test.sh path/to/jetzt
+set -u
+set -f  # arguments like /?? are no file patterns here
+jetzt=$(readlink -f "$1")
+name=$(basename "$jetzt")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# Runs jetzt at the test instant; stdout to $work/out, stderr to $work/err.
+at() {  # at LOCALE ARGS...
+  local locale=$1; shift
+  TZ=UTC LC_ALL=$locale faketime -f '2026-01-15 23:59:59' "$jetzt" "$@" >"$work/out" 2>"$work/err"
+  rc=$?
+}
+
+expect_bytes() {  # expect_bytes WHAT FILE EXPECTED(printf format)
+  printf "$3" >"$work/expected"
+  cmp -s "$work/expected" "$2" || {
+    fail "$1"
+    diff <(od -c "$work/expected") <(od -c "$2") | head -20
+  }
+}
+
+expect_rc() { [ "$rc" = "$2" ] || fail "$1: exit status $rc, expected $2"; }
+expect_no_stderr() { [ -s "$work/err" ] && fail "$1: standard error: $(cat "$work/err")"; true; }
+
+header="\r\n$name V1.01 (D10.3)\r\nDatum und Uhrzeit auf der Konsole. (C) Die Autoren von jetzt, 2009-2019\r\n    E-Mail: jetzt@example.org, Internet: https://example.org/jetzt\r\n\r\n"
+
+# --- Date and time under each locale ----------------------------------------
+for case in \
+  "C|Datum:   Do., 15. J\xc3\xa4nner 2026|Uhrzeit: 23:59:59" \
+  "C.UTF-8|Datum:   Do., 15. J\xc3\xa4nner 2026|Uhrzeit: 23:59:59" \
+  "de_AT.UTF-8|Datum:   Do., 15. J\xc3\xa4nner 2026|Uhrzeit: 23:59:59" \
+  "de_DE.UTF-8|Datum:   Do., 15. J\xc3\xa4nner 2026|Uhrzeit: 23:59:59" \
+  "de_DE.ISO-8859-1|Datum:   Do., 15. J\xe4nner 2026|Uhrzeit: 23:59:59" \
+  "en_US.UTF-8|Datum:   Thu., 15. January 2026|Uhrzeit: 23:59:59" \
+  "fi_FI.UTF-8|Datum:   to., 15. tammikuu 2026|Uhrzeit: 23.59.59" \
+  "xx_YY.UTF-8|Datum:   Do., 15. J\xc3\xa4nner 2026|Uhrzeit: 23:59:59"; do
+  IFS='|' read -r locale date time <<<"$case"
+  at "$locale"
+  expect_bytes "date and time under $locale" "$work/out" "$header$date\r\n$time\r\n"
+  expect_rc "$locale" 0
+  expect_no_stderr "$locale"
+done
+
+# Only LC_TIME gives the names, even when another category is missing.
+TZ=UTC LANG=de_CH.UTF-8 LC_TIME=de_AT.UTF-8 faketime -f '2026-03-02 08:00:00' "$jetzt" >"$work/out" 2>"$work/err"
+rc=$?
+expect_bytes "LC_TIME alone" "$work/out" "${header}Datum:   Mo., 2. M\xc3\xa4rz 2026\r\nUhrzeit: 08:00:00\r\n"
+
+# Local time follows TZ: Vienna is one or two hours (summer time) ahead of
+# UTC. Real clock, so a second try covers a change of the hour in between.
+vienna_ahead() {
+  local utc vienna
+  utc=$(TZ=UTC LC_ALL=C "$jetzt" | grep -a '^Uhrzeit:' | cut -c10-11)
+  vienna=$(TZ=Europe/Vienna LC_ALL=C "$jetzt" | grep -a '^Uhrzeit:' | cut -c10-11)
+  ahead=$(( (10#$vienna - 10#$utc + 24) % 24 ))
+  [ "$ahead" = 1 ] || [ "$ahead" = 2 ]
+}
+vienna_ahead || vienna_ahead || fail "local time under TZ=Europe/Vienna: $ahead hours ahead"
+
+# --- Switches ---------------------------------------------------------------
+help="Dieses Programm zeigt das aktuelle Datum und die aktuelle Uhrzeit an.\r\n\r\nSyntax: $name [/?|/H]\r\n\r\n/? oder /H  =  Zeigt diese Hilfe.\r\n\r\nBeispiel: $name\r\n\r\n"
+datetime="Datum:   Do., 15. J\xc3\xa4nner 2026\r\nUhrzeit: 23:59:59\r\n"
+while IFS='#' read -r args expected; do
+  eval "set -- $args"
+  at de_DE.UTF-8 "$@"
+  expect_bytes "arguments $args" "$work/out" "$header$expected"
+  expect_rc "arguments $args" 0
+  expect_no_stderr "arguments $args"
+done <<EOF2
+/?#$help
+/h#$help
+/H#$help
+a.txt /?#$help
+abc/h#$help
+/? /x#$help
+'  /h  '#$help
+/x#${help}Der Parameter \"/X\" existiert nicht!\r\n
+/help#${help}Der Parameter \"/Help\" existiert nicht!\r\n
+/#${help}Der Parameter \"/\" existiert nicht!\r\n
+/x /?#${help}Der Parameter \"/X\" existiert nicht!\r\n
+/??#${help}Der Parameter \"/??\" existiert nicht!\r\n
+/?x#${help}Der Parameter \"/?x\" existiert nicht!\r\n
+'/x|/y'#${help}Der Parameter \"/X\" existiert nicht!\r\n
+/ä#${help}Der Parameter \"/\xc3\x84\" existiert nicht!\r\n
+/é#${help}Der Parameter \"/\xc3\x89\" existiert nicht!\r\n
+/ß#${help}Der Parameter \"/\xc3\x9f\" existiert nicht!\r\n
+#$datetime
+a.txt#$datetime
+-h#$datetime
+EOF2
+
+# Arguments come in the locale's character set; bytes that do not decode
+# become a replacement character.
+at de_DE.ISO-8859-1 $'/\xe4'
+expect_bytes "Latin-1 argument" "$work/out" "$header${help//\\xc3\\xa4/\\xe4}Der Parameter \"/\xc4\" existiert nicht!\r\n"
+at de_DE.UTF-8 $'/\xff'
+expect_bytes "undecodable argument" "$work/out" "$header${help}Der Parameter \"/\xef\xbf\xbd\" existiert nicht!\r\n"
+
+# --- Where the output goes --------------------------------------------------
+# A closed standard output: nothing can be written, the last resort speaks.
+TZ=UTC LC_ALL=C "$jetzt" >&- 2>"$work/err"
+rc=$?
+expect_rc "closed stdout" 1
+grep -qaP "^Exception EInOutError in Modul $name bei [0-9A-F]{8}\.\r$" "$work/err" ||
+  fail "closed stdout: $(od -c "$work/err" | head -5)"
+expect_bytes "closed stdout, message" <(tail -c 19 "$work/err") "E/A-Fehler 105.\r\n\r\n"
+
+# A character device that refuses every write.
+TZ=UTC LC_ALL=C "$jetzt" >/dev/full 2>"$work/err"
+rc=$?
+expect_rc "/dev/full" 1
+expect_bytes "/dev/full, message" <(tail -c 19 "$work/err") "E/A-Fehler 112.\r\n\r\n"
+
+# A pipe whose reader is gone before the first write.
+TZ=UTC LC_ALL=C perl -e 'pipe(my $r, my $w) or die; close $r; open(STDOUT, ">&", $w) or die; exec @ARGV' \
+  "$jetzt" 2>"$work/err"
+rc=$?
+expect_rc "broken pipe" 1
+expect_bytes "broken pipe, report" "$work/err" "EInOutError: E/A-Fehler 232\r\n"
+
+# The null device takes everything.
+TZ=UTC LC_ALL=C "$jetzt" >/dev/null 2>"$work/err"
+rc=$?
+expect_rc "/dev/null" 0
+expect_no_stderr "/dev/null"
+
+# Standard input closed or redirected changes nothing.
+at C <&-
+expect_bytes "stdin closed" "$work/out" "$header$datetime"
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures failure(s)"
+  exit 1
+fi
+echo "all end-to-end checks passed"

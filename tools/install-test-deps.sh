@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs what the tests need where it is missing: the Debian packages that
+# tools/ci/*.packages list, and the locales the end-to-end tests use.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+missing=()
+for pkg in $(cat tools/ci/*.packages | sed 's/#.*//'); do
+  dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
+done
+if [ "${#missing[@]}" -gt 0 ]; then
+  [ "$(id -u)" = 0 ] || { echo "missing packages, run as root: ${missing[*]}"; exit 1; }
+  echo "installing: ${missing[*]}"
+  apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# Locales, made by hand (locale-gen would drop them again).
+have=$(locale -a 2>/dev/null | tr 'A-Z' 'a-z' | tr -d '-')
+need() {  # need NAME CHARSET
+  local key
+  key=$(echo "$1.$2" | tr 'A-Z' 'a-z' | tr -d '-')
+  echo "$have" | grep -qx "$key" && return
+  [ "$(id -u)" = 0 ] || { echo "missing locale $1.$2, run as root"; exit 1; }
+  localedef -i "$1" -f "$2" "$1.$2"
+}
+need de_AT UTF-8
+need de_DE UTF-8
+need en_US UTF-8
+need fi_FI UTF-8
+need de_DE ISO-8859-1
