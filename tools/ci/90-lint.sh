@@ -22,8 +22,11 @@ cmake --preset default -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# The project's C++ files, tracked or new, less the generated ones.
-git ls-files --cached --others --exclude-standard -- '*.cc' '*.h' '*.inc' | sort -u |
+# The project's C++ files, tracked or new, less the generated ones; outside
+# a git checkout, every such file outside build/.
+{ git ls-files --cached --others --exclude-standard -- '*.cc' '*.h' '*.inc' 2>/dev/null ||
+  find . -path ./build -prune -o -path ./.git -prune -o -type f \
+    \( -name '*.cc' -o -name '*.h' -o -name '*.inc' \) -printf '%P\n'; } | sort -u |
   while read -r file; do
     head -n 1 "$file" | grep -q 'do not edit' || echo "$file"
   done >"$work/sources"
