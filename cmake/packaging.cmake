@@ -1,0 +1,51 @@
+# Installation and packages: the program, its German manual page, the README
+# and the license; a Debian package made by CPack from the same install.
+include(GNUInstallDirs)
+
+# The version the program prints in its header (V1.01).
+set(JETZT_VERSION 1.01)
+
+# The manual page shows the header of this build, so it takes the build
+# settings, with backslashes and hyphens escaped for groff.
+function(jetzt_man_text out value)
+  string(REPLACE "\\" "\\e" value "${value}")
+  string(REPLACE "-" "\\-" value "${value}")
+  set(${out} "${value}" PARENT_SCOPE)
+endfunction()
+jetzt_man_text(JETZT_MAN_CONTACT_EMAIL "${JETZT_CONTACT_EMAIL}")
+jetzt_man_text(JETZT_MAN_WEBSITE "${JETZT_WEBSITE}")
+configure_file(docs/jetzt.1.in docs/jetzt.1 @ONLY)
+
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/docs/jetzt.1
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES README.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+set(CPACK_PACKAGE_NAME jetzt)
+set(CPACK_PACKAGE_VERSION ${JETZT_VERSION})
+set(CPACK_PACKAGE_VENDOR "The jetzt authors")
+set(CPACK_PACKAGE_CONTACT "The jetzt authors <${JETZT_CONTACT_EMAIL}>")
+set(CPACK_PACKAGE_HOMEPAGE_URL "${JETZT_WEBSITE}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "prints the current date and time in German")
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+  "jetzt is a small console program that writes a short header and the"
+  "current local date and time, labelled in German. The day and month names"
+  "come from the user's locale, with built-in German names where it gives"
+  "none; January reads Jänner. /? and /H print a German help text.")
+set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE)
+set(CPACK_STRIP_FILES ON)
+
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  set(CPACK_GENERATOR DEB)
+  set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+  set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # Debian's own files (copyright, changelog, compressed manual page) are
+  # made in the staging tree, so that `cmake --install` stays plain.
+  set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/packaging/debian/stage.cmake)
+  set(CPACK_JETZT_DEBIAN_DIR ${CMAKE_CURRENT_SOURCE_DIR}/packaging/debian)
+  set(CPACK_JETZT_LICENSE ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE)
+endif()
+
+include(CPack)

@@ -1,0 +1,34 @@
+# CPack runs this in the staging tree of a package, after the install and
+# before the archive is made. For the Debian package it adds what Debian
+# expects of every package and `cmake --install` has no use for: manual
+# pages compressed, the copyright file and the changelog, no comment section
+# in the program, and the notes for lintian.
+if(NOT CPACK_GENERATOR STREQUAL "DEB")
+  return()
+endif()
+
+set(root "${CPACK_TEMPORARY_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX}")
+
+file(GLOB manual_pages "${root}/share/man/man*/*")
+foreach(page IN LISTS manual_pages)
+  # -n: no name or time stamp in the archive, so the package is repeatable.
+  execute_process(COMMAND gzip -9nf "${page}" COMMAND_ERROR_IS_FATAL ANY)
+endforeach()
+
+file(READ "${CPACK_JETZT_LICENSE}" license)
+file(WRITE "${root}/share/doc/jetzt/copyright"
+  "jetzt, prints the current date and time in German.\n"
+  "Contact: ${CPACK_PACKAGE_CONTACT}\n\n"
+  "License: MIT\n\n${license}")
+
+configure_file("${CPACK_JETZT_DEBIAN_DIR}/changelog.in"
+               "${root}/share/doc/jetzt/changelog.Debian" @ONLY)
+execute_process(COMMAND gzip -9nf "${root}/share/doc/jetzt/changelog.Debian"
+                COMMAND_ERROR_IS_FATAL ANY)
+
+# CPack has stripped the program already; Debian also drops the comment.
+execute_process(COMMAND strip --remove-section=.comment "${root}/bin/jetzt"
+                COMMAND_ERROR_IS_FATAL ANY)
+
+configure_file("${CPACK_JETZT_DEBIAN_DIR}/lintian-overrides"
+               "${root}/share/lintian/overrides/jetzt" COPYONLY)

@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# Documents and packages of the default build: the manual page renders
+# without a warning and its examples and the README's are the program's
+# real output; cmake --install and cpack give the expected files; lintian
+# passes; and, as root, the Debian package installs a working jetzt whose
+# manual page man shows, and is removed again.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+build=build/default
+page=$build/docs/jetzt.1
+cmake --preset default >/dev/null
+cmake --build --preset default -j"$(nproc)"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+same_lines() {  # same_lines WHAT EXPECTED_FILE ACTUAL_FILE
+  diff -u "$2" "$3" >"$work/diff" || { fail "$1:"; cat "$work/diff"; }
+}
+
+# --- Manual page and documents ----------------------------------------------
+groff -man -ww -Tutf8 -z "$page" >"$work/groff" 2>&1
+[ ! -s "$work/groff" ] || { fail "groff -man -ww warns:"; cat "$work/groff"; }
+# The NAME line is what whatis and apropos show.
+name_line=$(lexgrog "$page" 2>&1) || true
+[[ "$name_line" == *'"jetzt - zeigt das aktuelle Datum und die Uhrzeit auf Deutsch an"' ]] ||
+  fail "NAME section not understood: $name_line"
+tests/docs/check_examples.sh "$build/jetzt" "$page" README.md || fail "documents' examples"
+
+# The Windows text keeps CR LF on every line.
+text=packaging/windows/LIESMICH.txt
+lines=$(wc -l <"$text")
+crlf=$(grep -c $'\r$' "$text")
+last=$(tail -c 1 "$text" | od -An -tx1 | tr -d ' ')
+[ "$lines" -gt 0 ] && [ "$crlf" = "$lines" ] && [ "$last" = 0a ] ||
+  fail "$text: not every line ends in CR LF"
+
+# --- cmake --install --------------------------------------------------------
+cmake --install "$build" --prefix "$work/install" >/dev/null
+(cd "$work/install" && find . -type f -o -type l | sort) >"$work/installed"
+printf '%s\n' ./bin/jetzt ./share/doc/jetzt/LICENSE ./share/doc/jetzt/README.md \
+  ./share/man/man1/jetzt.1 >"$work/expected"
+same_lines "cmake --install" "$work/expected" "$work/installed"
+
+# --- Debian package ---------------------------------------------------------
+rm -f "$build"/jetzt_*.deb
+cpack --preset default >/dev/null
+debs=("$build"/jetzt_*.deb)
+[ "${#debs[@]}" = 1 ] && [ -f "${debs[0]}" ] || { fail "cpack made: ${debs[*]}"; exit 1; }
+deb=${debs[0]}
+echo "package: $deb"
+
+dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sort >"$work/contents"
+printf '%s\n' ./usr/bin/jetzt ./usr/share/doc/jetzt/LICENSE ./usr/share/doc/jetzt/README.md \
+  ./usr/share/doc/jetzt/changelog.Debian.gz ./usr/share/doc/jetzt/copyright \
+  ./usr/share/lintian/overrides/jetzt ./usr/share/man/man1/jetzt.1.gz >"$work/expected"
+same_lines "package contents" "$work/expected" "$work/contents"
+
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = jetzt ] || fail "Package: $(field Package)"
+[ "$(field Section)" = utils ] || fail "Section: $(field Section)"
+[[ "$(field Depends)" == *"libc6 (>= "* ]] || fail "Depends (from dpkg-shlibdeps): $(field Depends)"
+printed=$(LC_ALL=C "$build/jetzt" | sed -n 's/^jetzt V\([^ ]*\) .*/\1/p')
+[ "$(field Version)" = "$printed-1" ] ||
+  fail "package version $(field Version), but the program prints V$printed"
+
+mkdir "$work/deb"
+dpkg-deb -x "$deb" "$work/deb"
+zcat "$work/deb/usr/share/man/man1/jetzt.1.gz" | cmp -s - "$page" ||
+  fail "the packaged manual page is not the built one"
+changelog_version=$(zcat "$work/deb/usr/share/doc/jetzt/changelog.Debian.gz" |
+  sed -n '1s/^jetzt (\([^)]*\)).*/\1/p')
+[ "$changelog_version" = "$(field Version)" ] ||
+  fail "changelog.Debian names $changelog_version, the package is $(field Version)"
+file "$work/deb/usr/bin/jetzt" | grep -q ', stripped' || fail "program not stripped"
+
+# Errors and warnings fail; informational tags are shown only.
+lintian --display-info --fail-on error,warning "$deb" >"$work/lintian" 2>&1 || fail "lintian"
+grep -v 'running with root privileges' "$work/lintian" || true
+
+# --- dpkg -i, run, man, dpkg -r ---------------------------------------------
+if [ "$(id -u)" != 0 ]; then
+  echo "SKIPPED: installing the package needs root"
+else
+  trap 'dpkg -r jetzt >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
+  dpkg -i "$deb" >/dev/null
+  [ "$(command -v jetzt)" = /usr/bin/jetzt ] || fail "jetzt on the PATH: $(command -v jetzt)"
+  rc=0
+  TZ=UTC LC_ALL=C faketime -f '2026-01-15 23:59:59' jetzt >"$work/out" || rc=$?
+  [ "$rc" = 0 ] || fail "installed jetzt: exit status $rc"
+  grep -q $'^Datum:   Do., 15. J\xc3\xa4nner 2026\r$' "$work/out" ||
+    fail "installed jetzt printed: $(cat -A "$work/out")"
+  [ "$(man -w jetzt)" = /usr/share/man/man1/jetzt.1.gz ] || fail "man -w jetzt: $(man -w jetzt)"
+  LC_ALL=C.UTF-8 MANWIDTH=80 man -P cat jetzt >"$work/man" 2>"$work/manerr" || fail "man jetzt failed"
+  [ ! -s "$work/manerr" ] || fail "man jetzt complains: $(cat "$work/manerr")"
+  for heading in NAME ÜBERSICHT BESCHREIBUNG OPTIONEN AUSGABE RÜCKGABEWERT UMGEBUNG 'SIEHE AUCH'; do
+    grep -qx "$heading" "$work/man" || fail "man jetzt: no section $heading"
+  done
+  grep -q 'jetzt - zeigt das aktuelle Datum' "$work/man" || fail "man jetzt: no NAME line"
+  dpkg -r jetzt >/dev/null
+  [ ! -e /usr/bin/jetzt ] && [ ! -e /usr/share/man/man1/jetzt.1.gz ] &&
+    [ ! -e /usr/share/doc/jetzt ] || fail "dpkg -r left files behind"
+fi
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures failure(s)"
+  exit 1
+fi
+echo "documents and package checked"

@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# Lint of the project's own C++ sources: no difference from .clang-format,
+# no clang-tidy finding (.clang-tidy) and no cppcheck finding, with the
+# compile commands of the default build. Generated files (first line says
+# "do not edit") and everything under build/ are left out.
+#
+# Findings listed in tools/ci/lint-known.txt are shown but do not fail; any
+# other finding fails, and so does a listed one that no longer occurs, so
+# that the list only shrinks.
+#
+# Usage: 90-lint.sh          check
+#        90-lint.sh --list   print the current findings in the list's format
+set -euo pipefail
+export LC_ALL=C  # one collation for sort and comm
+cd "$(dirname "$0")/../.."
+root=$PWD
+known=tools/ci/lint-known.txt
+build=build/default
+mode=${1:-check}
+
+cmake --preset default -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# The project's C++ files, tracked or new, less the generated ones; outside
+# a git checkout, every such file outside build/.
+{ git ls-files --cached --others --exclude-standard -- '*.cc' '*.h' '*.inc' 2>/dev/null ||
+  find . -path ./build -prune -o -path ./.git -prune -o -type f \
+    \( -name '*.cc' -o -name '*.h' -o -name '*.inc' \) -printf '%P\n'; } | sort -u |
+  while read -r file; do
+    head -n 1 "$file" | grep -q 'do not edit' || echo "$file"
+  done >"$work/sources"
+mapfile -t sources <"$work/sources"
+
+# Each finding is one line "TOOL FILE [CHECK] MESSAGE", without line
+# numbers, so that the list survives edits elsewhere in a file.
+findings=$work/findings
+: >"$findings"
+
+for file in "${sources[@]}"; do
+  clang-format --dry-run -Werror "$file" >/dev/null 2>&1 || echo "clang-format $file" >>"$findings"
+done
+
+# clang-tidy: the translation units of the default build that are project
+# files; the headers come in through HeaderFilterRegex.
+sed -n 's/^ *"file": "\(.*\)",\{0,1\}$/\1/p' "$build/compile_commands.json" |
+  sed "s|^$root/||" | sort -u |
+  comm -12 - "$work/sources" >"$work/units"
+xargs -a "$work/units" -P "$(nproc)" -n 4 clang-tidy -p "$build" --quiet >"$work/tidy" 2>"$work/tidy.err" || true
+# A header seen from several units reports the same place more than once.
+sed -n -E 's/^(\/[^:]+):([0-9]+):([0-9]+): (warning|error): (.*) \[([^]]+)\]$/\1|\2|\3|\6|\5/p' "$work/tidy" |
+  sort -u | sed "s|^$root/||" |
+  awk -F'|' -v OFS='|' 'NR == FNR { ours[$0] = 1; next } ($1 in ours) {
+    msg = $5; for (i = 6; i <= NF; i++) msg = msg "|" $i
+    print "clang-tidy " $1 " [" $4 "] " msg }' "$work/sources" - >>"$findings"
+
+# cppcheck. useStlAlgorithm is left out: a plain loop over a small table
+# reads better here than an algorithm call.
+cppcheck --project="$build/compile_commands.json" --std=c++17 --library=googletest \
+  --enable=warning,style,performance,portability --inline-suppr \
+  --suppress=missingIncludeSystem --suppress=useStlAlgorithm --quiet -j "$(nproc)" \
+  --template='{file}|{line}|{id}|{message}' 2>"$work/cppcheck" >/dev/null || true
+sort -u "$work/cppcheck" | sed "s|^$root/||" |
+  awk -F'|' 'NR == FNR { ours[$0] = 1; next } ($1 in ours) {
+    msg = $4; for (i = 5; i <= NF; i++) msg = msg "|" $i
+    print "cppcheck " $1 " [" $3 "] " msg }' "$work/sources" - >>"$findings"
+
+sort -o "$findings" "$findings"
+if [ "$mode" = --list ]; then
+  cat "$findings"
+  exit 0
+fi
+
+sed -e '/^#/d' -e '/^[[:space:]]*$/d' "$known" | sort >"$work/known"
+comm -13 "$work/known" "$findings" >"$work/new"
+comm -23 "$work/known" "$findings" >"$work/gone"
+comm -12 "$work/known" "$findings" >"$work/still"
+
+if [ -s "$work/still" ]; then
+  echo "known findings, listed in $known ($(wc -l <"$work/still")):"
+  sed 's/^/  /' "$work/still"
+fi
+status=0
+if [ -s "$work/new" ]; then
+  echo "FAIL: new findings:"
+  sed 's/^/  /' "$work/new"
+  # Where they are: the formatting difference, clang-tidy's and cppcheck's
+  # places.
+  sed -n 's/^clang-format //p' "$work/new" | while read -r file; do
+    clang-format "$file" | diff -u "$file" - | head -40 || true
+  done
+  sed -n 's/^clang-tidy \([^ ]*\) \[\([^]]*\)\].*/\1 \2/p' "$work/new" | sort -u |
+    while read -r file check; do
+      grep -E -A 3 -m 1 "^$root/$file:[0-9]+:[0-9]+: .*\[$check\]$" "$work/tidy" |
+        sed "s|^$root/||" || true
+    done
+  sed -n 's/^cppcheck \([^ ]*\) \[\([^]]*\)\].*/\1|\2/p' "$work/new" | sort -u |
+    while IFS='|' read -r file id; do
+      grep -F "$file|" "$work/cppcheck" | grep -F "|$id|" | sed "s|^$root/||" || true
+    done
+  status=1
+fi
+if [ -s "$work/gone" ]; then
+  echo "FAIL: findings listed in $known that no longer occur; remove them:"
+  sed 's/^/  /' "$work/gone"
+  status=1
+fi
+[ "$status" = 0 ] && echo "lint clean apart from the $(wc -l <"$work/still") known findings"
+exit "$status"
