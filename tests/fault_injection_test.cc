@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "app/jetzt.h"
+#include "tests/program_texts.h"
 #include "testing/fake_os.h"
 
 namespace {
@@ -49,47 +50,8 @@ const std::string kLastWriteLost = "EInOutError: E/A-Fehler 112\r\n";
 const std::string kLastResort =
     "Exception EInOutError in Modul tool.exe bei 00001234.\r\nE/A-Fehler 112.\r\n\r\n";
 
-// The texts of a run, one per write of the console module, in order.
-const std::vector<std::string> kHeader = {
-    "\r\n",
-    "tool.exe V1.01 (D10.3)\r\n",
-    "Datum und Uhrzeit auf der Konsole. ",
-    "(C) Die Autoren von jetzt, 2009-2019\r\n",
-    "    E-Mail: jetzt@example.org, Internet: https://example.org/jetzt\r\n",
-    "\r\n",
-};
-const std::vector<std::string> kHelp = {
-    "Dieses Programm zeigt das aktuelle Datum und die aktuelle Uhrzeit an.\r\n",
-    "\r\n",
-    "Syntax: tool.exe [/?|/H]\r\n",
-    "\r\n",
-    "/? oder /H  =  Zeigt diese Hilfe.\r\n",
-    "\r\n",
-    "Beispiel: tool.exe\r\n",
-    "\r\n",
-};
-
-struct Path {
-  const char* name;
-  std::vector<rtl::Text> arguments;
-  bool helpBeeps;  // the unknown switch beeps before the help text
-  std::vector<std::string> texts;
-};
-
-std::vector<std::string> Joined(std::vector<std::string> a, const std::vector<std::string>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
-std::vector<Path> Paths() {
-  return {
-      {"no arguments", {}, false,
-       Joined(kHeader, {"Datum:   Mo., 1. September 2025\r\n", "Uhrzeit: 09:05:07\r\n"})},
-      {"help", {u"/?"}, false, Joined(kHeader, kHelp)},
-      {"unknown switch", {u"/x"}, true,
-       Joined(Joined(kHeader, kHelp), {"Der Parameter \"/X\" existiert nicht!\r\n"})},
-  };
-}
+using Path = jetzt_testing::ProgramPath;
+const std::vector<std::string>& kHeader = jetzt_testing::HeaderTexts();
 
 struct Outcome {
   std::string out;
@@ -150,7 +112,7 @@ TEST(FaultInjectionTest, EachWriteOfARunFailsInTurn) {
   } kKinds[] = {{"terminal", rtl::FileKind::Char},
                 {"disk file", rtl::FileKind::Disk},
                 {"pipe", rtl::FileKind::Pipe}};
-  for (const Path& path : Paths()) {
+  for (const Path& path : jetzt_testing::ProgramPaths()) {
     for (std::size_t i = 0; i < path.texts.size(); ++i)
       ASSERT_LE(path.texts[i].size(), 128u) << "one write per text on a terminal";
     for (const auto& kind : kKinds) {
