@@ -9,7 +9,7 @@
 // "EOutOfMemory: Zu wenig Arbeitsspeicher"; exit status 1; the exit
 // procedure has run; every block allocated is freed. Where the report
 // itself cannot be made for want of memory, the last resort ends the run
-// with its text on standard error and exit status 1.
+// with a text on standard error and exit status 1.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -178,20 +178,15 @@ TEST(OutOfMemoryTest, EachAllocationOfTheMainFlowFailsInTurn) {
           EXPECT_EQ(run.status, 1);
           EXPECT_EQ(run.live, 0) << "blocks not freed";
           EXPECT_EQ(run.errorMode, kInheritedErrorMode) << "the exit procedure did not run";
-          bool reported = run.err.empty();
+          // Alone, the failure is reported after what was written before.
+          // For good, the report cannot be made (its line needs memory),
+          // perhaps after its empty line; the last resort's text needs
+          // memory too (the program's file name, the conversion), so its
+          // short fixed text goes out instead.
+          bool reported = !failLaterToo;
           int m = TextsBefore(path, run.out, reported ? kReport : "");
-          if (!reported) {
-            // The report could not be made, perhaps after its empty line:
-            // the last resort's text, whole or, where even that needs
-            // memory there is none of, in short.
-            EXPECT_TRUE(failLaterToo);
-            if (m < 0) m = TextsBefore(path, run.out, "\r\n");
-            EXPECT_TRUE(run.err ==
-                            "Exception EOutOfMemory in Modul tool.exe bei 00000000.\r\n"
-                            "Zu wenig Arbeitsspeicher.\r\n\r\n" ||
-                        run.err == "Exception\r\n\r\n")
-                << run.err;
-          }
+          if (!reported && m < 0) m = TextsBefore(path, run.out, "\r\n");
+          EXPECT_EQ(run.err, reported ? "" : "Exception\r\n\r\n");
           ASSERT_GE(m, 0) << "output: " << run.out << "\nstandard error: " << run.err;
           // Later failures never lose what earlier ones let through.
           EXPECT_GE(m, textsBefore);
