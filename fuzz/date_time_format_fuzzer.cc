@@ -71,10 +71,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (; line < lines.size(); ++line) pattern += lines[line] + (line + 1 < lines.size() ? u"\n" : u"");
 
   std::size_t longestName = 0;
-  for (const auto* names : {&s.ShortDayNames[0], &s.ShortMonthNames[0], &s.LongMonthNames[0]})
-    for (std::size_t i = 0; i < (names == &s.ShortDayNames[0] ? 7u : 12u); ++i)
-      longestName = std::max(longestName, names[i].size());
+  for (const Text& name : s.ShortDayNames) longestName = std::max(longestName, name.size());
+  for (const Text& name : s.ShortMonthNames) longestName = std::max(longestName, name.size());
+  for (const Text& name : s.LongMonthNames) longestName = std::max(longestName, name.size());
 
+  // No token gives more than a name or a number of at most 11 characters.
   Text out = rtl::FormatDateTime(pattern, t, s);
   FUZZ_CHECK(out.size() <= pattern.size() * std::max<std::size_t>(longestName, 12));
 
