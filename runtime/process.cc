@@ -19,6 +19,8 @@ struct ProcessState {
 
 ProcessState* g_state = nullptr;
 
+constexpr std::size_t kExitProcRoom = 8;
+
 Text HexDigits(std::uintptr_t value) {
   static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
   Text out(8, u'0');
@@ -124,6 +126,9 @@ int RunProcess(Os& os, const Module* modules, std::size_t moduleCount,
   int exitStatus;
   try {
     os.Startup();
+    // Room for the exit procedures: registering one must not fail for want
+    // of memory, or it would not run at the end.
+    state.exitProcs.reserve(kExitProcRoom);
     FillFormatSettings(os, state.formatSettings);
     for (; started < moduleCount; ++started) {
       if (modules[started].Initialize != nullptr) modules[started].Initialize();

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# The end-to-end tests with every run of the program under valgrind's
+# memcheck: the same bytes and exit statuses as without it, and no invalid
+# access, no use of undefined values and no leak in any run.
+# Usage: valgrind_test.sh path/to/jetzt
+set -euo pipefail
+jetzt=$(readlink -f "$1")
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/bin" "$work/logs"
+
+# A stand-in of the same name that runs the program under memcheck. Any
+# report goes to a log of its own; a clean run writes nothing there. The
+# log is handed over on a high descriptor: a log file that valgrind opened
+# itself would take the place of a closed standard output.
+cat >"$work/bin/$(basename "$jetzt")" <<EOF2
+#!/bin/sh
+exec 9>"$work/logs/\$\$.log"
+exec valgrind -q --tool=memcheck --leak-check=full --show-leak-kinds=definite,indirect,possible \
+  --errors-for-leak-kinds=definite,indirect,possible --track-origins=yes \
+  --log-fd=9 "$jetzt" "\$@"
+EOF2
+chmod +x "$work/bin/$(basename "$jetzt")"
+
+"$here/linux_test.sh" "$work/bin/$(basename "$jetzt")"
+
+runs=$(find "$work/logs" -name '*.log' | wc -l)
+reports=$(find "$work/logs" -name '*.log' -size +0 | wc -l)
+if [ "$runs" -eq 0 ]; then
+  echo "FAIL: no run under valgrind"
+  exit 1
+fi
+if [ "$reports" -ne 0 ]; then
+  find "$work/logs" -name '*.log' -size +0 -exec cat {} + | head -100
+  echo "FAIL: valgrind reported on $reports of $runs runs"
+  exit 1
+fi
+echo "valgrind: $runs runs, no report"
