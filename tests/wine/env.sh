@@ -1,8 +1,9 @@
 # Wine for the tests of the Windows programs; source this file.
 #
-# WINEPREFIX: the prefix to use (default /tmp/jetzt-wine-UID), made on first
-# use (about 8 s, 700 MB). TZ defaults to UTC: with TZ unset, Wine names a
-# zone that changes with the locale.
+# WINEPREFIX: the prefix to use, made on first use (about 8 s, 700 MB). The
+# default, /tmp/jetzt-wine-UID-N with N from this checkout's path, keeps the
+# Wine runs of two checkouts apart. TZ defaults to UTC: with TZ unset, Wine
+# names a zone that changes with the locale.
 #
 # wine_up starts a wine server for the prefix unless one runs, and boots the
 # prefix's background services from it; wine_down stops both. Between the
@@ -11,7 +12,10 @@
 # from it never ends, and faketime, which waits for its own pipe to close,
 # never returns. The server has no idle timeout, so that it cannot go away
 # between wine_up and the run that relies on it.
-: "${WINEPREFIX:=${TMPDIR:-/tmp}/jetzt-wine-$(id -u)}"
+if [ -z "${WINEPREFIX-}" ]; then
+  WINEPREFIX=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd | cksum)
+  WINEPREFIX=${TMPDIR:-/tmp}/jetzt-wine-$(id -u)-${WINEPREFIX%% *}
+fi
 : "${TZ:=UTC}"
 export WINEPREFIX TZ WINEDEBUG=-all
 WINE64=/usr/lib/wine/wine64
