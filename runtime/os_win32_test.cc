@@ -1,0 +1,70 @@
+// The Windows layer against the real system (under Wine in the cross
+// builds): conversions without flags, one-to-one upper-casing, the
+// program's own path and the command line as the system hands it over.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "runtime/os.h"
+
+namespace rtl {
+namespace {
+
+Os& StartedOs() {
+  static Os& os = [] () -> Os& {
+    Os& system = SystemOs(0, nullptr);
+    system.Startup();
+    return system;
+  }();
+  return os;
+}
+
+TEST(Win32OsTest, EncodesWithBestFitOrDefaultCharacterNeverFailing) {
+  struct Case {
+    std::uint32_t codePage;
+    const char16_t* text;
+    std::string bytes;
+  } cases[] = {
+      {1252, u"Jänner", "J\xe4nner"},
+      {850, u"Jänner", "J\x84nner"},
+      {20127, u"Jänner", "Janner"},  // best fit
+      {850, u"€", "?"},              // no best fit: the default character
+      {65001, u"Jänner", "J\xc3\xa4nner"},
+      {1252, u"", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(StartedOs().Encode(c.codePage, c.text), c.bytes) << c.codePage;
+  }
+}
+
+TEST(Win32OsTest, UpperCasesUnitByUnit) {
+  Text text = u"/äßéz\u0101";
+  StartedOs().UpperCase(text);
+  EXPECT_EQ(text, u"/ÄßÉZ\u0100");
+}
+
+TEST(Win32OsTest, ProgramPathAndArgumentsComeFromTheSystem) {
+  Os& os = StartedOs();
+  Text path = os.ProgramPath();
+  ASSERT_GT(path.size(), 16u);
+  EXPECT_EQ(path.substr(path.size() - 16), u"\\jetzt_tests.exe");
+  EXPECT_EQ(os.PathDelimiters(), u"\\:");
+  // Word 0 is the program's name, no argument; the count ends at the first
+  // empty word.
+  int count = os.ArgumentCount();
+  for (int i = 1; i <= count; ++i) EXPECT_NE(os.Argument(i), u"") << i;
+  EXPECT_EQ(os.Argument(0), u"");
+  EXPECT_EQ(os.Argument(count + 1), u"");
+}
+
+TEST(Win32OsTest, LocaleGivesATimeSeparatorOfOneCharacterOrNone) {
+  Text separator;
+  if (StartedOs().GetLocaleInfo(LocaleItem::TimeSeparator, 0, separator)) {
+    EXPECT_EQ(separator.size(), 1u);
+  }
+  Text name;
+  EXPECT_FALSE(StartedOs().GetLocaleInfo(LocaleItem::LongMonthName, 13, name));
+}
+
+}  // namespace
+}  // namespace rtl

@@ -1,0 +1,140 @@
+#!/usr/bin/env bash
+# End-to-end tests of the 64-bit Windows program under Wine: runs it under a
+# frozen clock (faketime -f reaches GetLocalTime through Wine) with Wine's
+# German locales and compares bytes. Redirected output is in the ANSI code
+# page (1252), the last-resort text on standard error in the OEM code page
+# (850 for the German locales). Usage: windows_test.sh path/to/jetzt.exe
+set -u
+set -f  # arguments like /?? are no file patterns here
+jetzt=$(readlink -f "$1")
+. "$(dirname "$0")/../wine/env.sh"
+work=$(mktemp -d)
+# A wine server of the caller's stays; one started here is stopped at the end.
+if wine_up; then
+  trap 'wine_down; rm -rf "$work"' EXIT
+else
+  trap 'rm -rf "$work"' EXIT
+fi
+failures=0
+# No run may hang the tests.
+wine64() { timeout 60 "$WINE64" "$@"; }
+
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# Runs a program at an instant; stdout to $work/out, stderr to $work/err.
+run_at() {  # run_at LOCALE INSTANT PROGRAM ARGS...
+  local locale=$1 instant=$2; shift 2
+  LC_ALL=$locale timeout 60 faketime -f "$instant" "$WINE64" "$@" >"$work/out" 2>"$work/err"
+  rc=$?
+}
+at() { run_at de_DE.UTF-8 '2026-01-15 23:59:59' "$jetzt" "$@"; }
+
+expect_bytes() {  # expect_bytes WHAT FILE EXPECTED(printf format)
+  printf "$3" >"$work/expected"
+  cmp -s "$work/expected" "$2" || {
+    fail "$1"
+    diff <(od -c "$work/expected") <(od -c "$2") | head -20
+  }
+}
+
+expect_rc() { [ "$rc" = "$2" ] || fail "$1: exit status $rc, expected $2"; }
+expect_no_stderr() { [ -s "$work/err" ] && fail "$1: standard error: $(od -c "$work/err" | head -3)"; true; }
+
+header_of() {  # header_of NAME (printf format)
+  printf '%s' "\r\n$1 V1.01 (D10.3)\r\nDatum und Uhrzeit auf der Konsole. (C) Die Autoren von jetzt, 2009-2019\r\n    E-Mail: jetzt@example.org, Internet: https://example.org/jetzt\r\n\r\n"
+}
+help_of() {  # help_of NAME (printf format)
+  printf '%s' "Dieses Programm zeigt das aktuelle Datum und die aktuelle Uhrzeit an.\r\n\r\nSyntax: $1 [/?|/H]\r\n\r\n/? oder /H  =  Zeigt diese Hilfe.\r\n\r\nBeispiel: $1\r\n\r\n"
+}
+header=$(header_of jetzt.exe)
+help=$(help_of jetzt.exe)
+
+# --- Date and time: Wine's locale names, code page 1252, file and pipe -----
+while IFS='|' read -r locale instant date time; do
+  run_at "$locale" "$instant" "$jetzt"
+  expect_bytes "$locale $instant, file" "$work/out" "$header$date\r\n$time\r\n"
+  expect_rc "$locale $instant, file" 0
+  expect_no_stderr "$locale $instant, file"
+  LC_ALL=$locale timeout 60 faketime -f "$instant" "$WINE64" "$jetzt" 2>"$work/err" | cat >"$work/out"
+  rc=${PIPESTATUS[0]}
+  expect_bytes "$locale $instant, pipe" "$work/out" "$header$date\r\n$time\r\n"
+  expect_rc "$locale $instant, pipe" 0
+  expect_no_stderr "$locale $instant, pipe"
+done <<'EOF'
+de_DE.UTF-8|2026-01-15 23:59:59|Datum:   Do., 15. J\xe4nner 2026|Uhrzeit: 23:59:59
+de_AT.UTF-8|2026-01-15 23:59:59|Datum:   Do., 15. J\xe4nner 2026|Uhrzeit: 23:59:59
+de_DE.UTF-8|2025-09-01 09:05:07|Datum:   Mo., 1. September 2025|Uhrzeit: 09:05:07
+de_AT.UTF-8|2026-03-01 00:00:00|Datum:   So., 1. M\xe4rz 2026|Uhrzeit: 00:00:00
+en_US.UTF-8|2025-12-31 13:00:00|Datum:   Wed., 31. December 2025|Uhrzeit: 13:00:00
+EOF
+
+# --- Switches, cut from the command line that Wine builds -----------------
+# Wine puts an argument that holds a blank in double quotes; the program's
+# own cutting rules take the quotes away and keep the blank.
+while IFS='#' read -r args expected; do
+  eval "set -- $args"
+  at "$@"
+  expect_bytes "arguments $args" "$work/out" "$header$expected"
+  expect_rc "arguments $args" 0
+  expect_no_stderr "arguments $args"
+done <<EOF
+/?#$help
+/h#$help
+'a b' /?#$help
+/? /x#$help
+/x#${help}Der Parameter \"/X\" existiert nicht!\r\n
+'/a b'#${help}Der Parameter \"/A b\" existiert nicht!\r\n
+'  /h  x'#${help}Der Parameter \"/H  x\" existiert nicht!\r\n
+/x /?#${help}Der Parameter \"/X\" existiert nicht!\r\n
+/ä#${help}Der Parameter \"/\xc4\" existiert nicht!\r\n
+/ß#${help}Der Parameter \"/\xdf\" existiert nicht!\r\n
+'x y'#Datum:   Do., 15. J\xe4nner 2026\r\nUhrzeit: 23:59:59\r\n
+EOF
+
+# --- The program's own name -----------------------------------------------
+# A name with a character outside ASCII: 0xE4 in code page 1252 on
+# standard output; in code page 850 (0x84) in the last-resort text.
+mkdir "$work/bin"
+cp "$jetzt" "$work/bin/jätzt.exe"
+run_at de_DE.UTF-8 '2026-01-15 23:59:59' "$work/bin/jätzt.exe" /?
+expect_bytes "name outside ASCII" "$work/out" "$(header_of 'j\xe4tzt.exe')$(help_of 'j\xe4tzt.exe')"
+
+# The whole path, however long: the name stands at character 300 and more.
+long="$work/$(printf 'verzeichnis-%02d/' $(seq 1 18))"
+mkdir -p "$long"
+name=jetzt-mit-einem-recht-langen-namen.exe
+cp "$jetzt" "$long$name"
+run_at de_DE.UTF-8 '2026-01-15 23:59:59' "$long$name" /h
+expect_bytes "path longer than 260 characters" "$work/out" "$(header_of "$name")$(help_of "$name")"
+expect_rc "long path" 0
+
+# --- Where the output goes ----------------------------------------------
+# A character device that refuses every write (error 112): the report on
+# standard output fails in turn, the last resort speaks on standard error.
+LC_ALL=de_DE.UTF-8 wine64 "$work/bin/jätzt.exe" >/dev/full 2>"$work/err"
+rc=$?
+expect_rc "/dev/full" 1
+LC_ALL=C grep -qaP '^Exception EInOutError in Modul j\x84tzt\.exe bei [0-9A-F]{8}\.\r$' "$work/err" ||
+  fail "/dev/full: $(od -c "$work/err" | head -5)"
+expect_bytes "/dev/full, message" <(tail -c 19 "$work/err") "E/A-Fehler 112.\r\n\r\n"
+
+# A pipe whose reader is gone: the first block fails (error 233), the report
+# waits in the buffer and is lost with the last write at the end, which is
+# reported on standard error.
+LC_ALL=de_DE.UTF-8 perl -e 'pipe(my $r, my $w) or die; close $r; open(STDOUT, ">&", $w) or die; exec @ARGV' \
+  timeout 60 "$WINE64" "$jetzt" 2>"$work/err"
+rc=$?
+expect_rc "broken pipe" 1
+expect_bytes "broken pipe, report" "$work/err" "EInOutError: E/A-Fehler 233\r\n"
+
+# The null device takes everything.
+LC_ALL=de_DE.UTF-8 wine64 "$jetzt" >/dev/null 2>"$work/err"
+rc=$?
+expect_rc "/dev/null" 0
+expect_no_stderr "/dev/null"
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures failure(s)"
+  exit 1
+fi
+echo "all Windows end-to-end checks passed"

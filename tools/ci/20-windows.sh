@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Windows: the 32-bit and the 64-bit cross build. CTest checks both program
+# files (PE format, console, system DLLs only) and runs the 64-bit unit and
+# end-to-end tests under wine64; this machine runs no 32-bit program.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+. tests/wine/env.sh
+# The Wine prefix is made (first time ~8 s) while the programs compile.
+wine_up &
+prefix=$!
+trap 'wait "$prefix" || true; wine_down' EXIT
+for preset in windows-x64 windows-x86; do
+  cmake --preset "$preset" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
+  cmake --build --preset "$preset" -j"$(nproc)"
+  [ "$preset" = windows-x64 ] && wait "$prefix"
+  ctest --preset "$preset" -j"$(nproc)"
+done
