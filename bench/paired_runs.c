@@ -1,0 +1,167 @@
+/* Times whole processes in paired runs. Each round starts every command
+   once, in turn (the order reversed every other round, so that no command
+   always follows the same one), with standard output on /dev/null and
+   only the environment given. Reports per command the median wall time,
+   the median of its per-round ratios to the first command, the quartiles
+   of those ratios, and the median peak resident memory of a few further
+   runs started by fork.
+
+   On a shared, noisy machine absolute times move from run to run; the
+   ratio of two runs made a moment apart moves much less.
+
+   Usage: paired_runs ROUNDS [-e NAME=VALUE]... -- NAME CMD [ARGS...] ; NAME CMD ... */
+#define _GNU_SOURCE
+#include <errno.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+enum { kMaxCommands = 16, kMaxEnv = 16, kMemoryRounds = 5 };
+
+struct Command {
+  const char* name;
+  char** argv;
+  double* wall;    /* seconds, one per round */
+  double* ratio;   /* wall / wall of the first command in the same round */
+  long* peakKb;    /* KB, one per memory round */
+};
+
+static double Now(void) {
+  struct timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return (double)t.tv_sec + (double)t.tv_nsec * 1e-9;
+}
+
+static int CompareDoubles(const void* a, const void* b) {
+  double x = *(const double*)a, y = *(const double*)b;
+  return x < y ? -1 : x > y;
+}
+
+static int CompareLongs(const void* a, const void* b) {
+  long x = *(const long*)a, y = *(const long*)b;
+  return x < y ? -1 : x > y;
+}
+
+/* The value at fraction q of a sorted array (nearest rank). */
+static double Quantile(const double* sorted, int n, double q) {
+  int i = (int)(q * (n - 1) + 0.5);
+  return sorted[i];
+}
+
+/* Waits for a child; its wall time since start, or a negative value when
+   it did not exit with status 0. */
+static double Reap(struct Command* c, pid_t pid, double start, long* peakKb) {
+  int status;
+  struct rusage usage;
+  while (wait4(pid, &status, 0, &usage) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  double wall = Now() - start;
+  *peakKb = usage.ru_maxrss;
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    fprintf(stderr, "%s: exit status %d\n", c->name, status);
+    return -1;
+  }
+  return wall;
+}
+
+/* Runs one command to its end as posix_spawn starts it (as a shell or a
+   benchmark tool would); returns its wall time or a negative value. */
+static double TimeOnce(struct Command* c, char** env, posix_spawn_file_actions_t* actions) {
+  pid_t pid;
+  long ignored;
+  double start = Now();
+  int error = posix_spawn(&pid, c->argv[0], actions, NULL, c->argv, env);
+  if (error != 0) {
+    fprintf(stderr, "%s: cannot start %s: %s\n", c->name, c->argv[0], strerror(error));
+    return -1;
+  }
+  return Reap(c, pid, start, &ignored);
+}
+
+/* Runs one command to its end after fork, for its peak memory: a child
+   that shares this process's memory until exec (posix_spawn, vfork) would
+   report this process's peak as its own. */
+static long PeakMemoryKb(struct Command* c, char** env, int devNull) {
+  long peakKb = -1;
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(devNull, 1);
+    execve(c->argv[0], c->argv, env);
+    _exit(127);
+  }
+  if (pid < 0 || Reap(c, pid, Now(), &peakKb) < 0) return -1;
+  return peakKb;
+}
+
+int main(int argc, char** argv) {
+  if (argc < 4) {
+    fprintf(stderr, "usage: %s ROUNDS [-e NAME=VALUE]... -- NAME CMD [ARGS...] ; ...\n", argv[0]);
+    return 2;
+  }
+  int rounds = atoi(argv[1]);
+  if (rounds < 1) rounds = 1;
+  char* env[kMaxEnv + 1];
+  int envCount = 0;
+  int i = 2;
+  for (; i < argc && strcmp(argv[i], "--") != 0; ++i) {
+    if (strcmp(argv[i], "-e") == 0 && i + 1 < argc && envCount < kMaxEnv) env[envCount++] = argv[++i];
+  }
+  env[envCount] = NULL;
+  ++i;
+
+  struct Command commands[kMaxCommands];
+  int count = 0;
+  while (i < argc && count < kMaxCommands) {
+    struct Command* c = &commands[count++];
+    c->name = argv[i++];
+    c->argv = &argv[i];
+    while (i < argc && strcmp(argv[i], ";") != 0) ++i;
+    if (i < argc) argv[i++] = NULL; /* ends this command's arguments */
+    c->wall = calloc((size_t)rounds, sizeof(double));
+    c->ratio = calloc((size_t)rounds, sizeof(double));
+    c->peakKb = calloc(kMemoryRounds, sizeof(long));
+  }
+  if (count == 0) return 2;
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  int devNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (devNull < 0) return 1;
+
+  for (int round = 0; round < rounds; ++round) {
+    for (int k = 0; k < count; ++k) {
+      int which = round % 2 == 0 ? k : count - 1 - k;
+      struct Command* c = &commands[which];
+      double wall = TimeOnce(c, env, &actions);
+      if (wall < 0) return 1;
+      c->wall[round] = wall;
+    }
+    for (int k = 0; k < count; ++k) commands[k].ratio[round] = commands[k].wall[round] / commands[0].wall[round];
+  }
+  for (int round = 0; round < kMemoryRounds; ++round) {
+    for (int k = 0; k < count; ++k) {
+      struct Command* c = &commands[k];
+      if ((c->peakKb[round] = PeakMemoryKb(c, env, devNull)) < 0) return 1;
+    }
+  }
+
+  printf("%-16s %12s %10s %18s %10s\n", "command", "median wall", "ratio", "ratio quartiles", "peak RSS");
+  for (int k = 0; k < count; ++k) {
+    struct Command* c = &commands[k];
+    qsort(c->wall, (size_t)rounds, sizeof(double), CompareDoubles);
+    qsort(c->ratio, (size_t)rounds, sizeof(double), CompareDoubles);
+    qsort(c->peakKb, kMemoryRounds, sizeof(long), CompareLongs);
+    printf("%-16s %9.0f us %9.3fx %8.3f..%-8.3f %7ld KB\n", c->name, Quantile(c->wall, rounds, 0.5) * 1e6,
+           Quantile(c->ratio, rounds, 0.5), Quantile(c->ratio, rounds, 0.25),
+           Quantile(c->ratio, rounds, 0.75), c->peakKb[kMemoryRounds / 2]);
+  }
+  return 0;
+}
