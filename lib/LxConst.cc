@@ -22,7 +22,10 @@ void StripShortDayNameDots() {
 
 void AdjustMonthNames() {
   rtl::TFormatSettings& settings = rtl::FormatSettings();
+  // Upper-casing keeps the number of units: a name of another length than
+  // the text it is compared with is not upper-cased at all.
   for (rtl::Text& name : settings.ShortMonthNames) {
+    if (name.size() != 3) continue;
     rtl::Text upper = UpperCased(name);
     if (upper == u"JAN")
       name = u"Jän";
@@ -30,7 +33,7 @@ void AdjustMonthNames() {
       name = u"Mär";
   }
   for (rtl::Text& name : settings.LongMonthNames) {
-    if (UpperCased(name) == u"JANUAR") {
+    if (name.size() == 6 && UpperCased(name) == u"JANUAR") {
       name = u"Jänner";
       break;
     }

@@ -1,5 +1,6 @@
 #include "lib/LxKonsole.h"
 
+#include <cstddef>
 #include <cstdint>
 
 #include "build_settings.h"
@@ -32,6 +33,16 @@ void Initialize() {
 void ConsoleWrite(rtl::TextView text) { rtl::StdOut().Write(text); }
 
 void ConsoleWriteLn(rtl::TextView text) {
+  // A line of usual length is put together on the stack.
+  constexpr std::size_t kShortLine = 160;
+  if (text.size() <= kShortLine) {
+    char16_t line[kShortLine + 2];
+    text.copy(line, text.size());
+    line[text.size()] = u'\r';
+    line[text.size() + 1] = u'\n';
+    ConsoleWrite(rtl::TextView(line, text.size() + 2));
+    return;
+  }
   rtl::Text line;
   line.reserve(text.size() + 2);
   line.append(text);

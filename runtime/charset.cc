@@ -34,29 +34,20 @@ char16_t Latin9UnitOf(unsigned char byte) {
   return byte;
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
-
-std::string EncodeUtf8(TextView text) {
-  std::string out;
-  out.reserve(text.size() + text.size() / 2);
+// The encoders write the bytes that fit in room and count all of them.
+// Locals only, so that the count stays in a register while bytes are stored.
+std::size_t EncodeUtf8(TextView text, char* out, std::size_t room) {
+  std::size_t count = 0;
+  auto put = [&](char32_t byte) {
+    if (count < room) out[count] = static_cast<char>(byte);
+    ++count;
+  };
   for (size_t i = 0; i < text.size(); ++i) {
     char32_t c = text[i];
+    if (c < 0x80) {
+      put(c);
+      continue;
+    }
     if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() &&
         text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
       c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
@@ -64,9 +55,21 @@ std::string EncodeUtf8(TextView text) {
     } else if (c >= 0xD800 && c <= 0xDFFF) {
       c = kReplacement;
     }
-    AppendUtf8(out, c);
+    if (c < 0x800) {
+      put(0xC0 | (c >> 6));
+      put(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      put(0xE0 | (c >> 12));
+      put(0x80 | ((c >> 6) & 0x3F));
+      put(0x80 | (c & 0x3F));
+    } else {
+      put(0xF0 | (c >> 18));
+      put(0x80 | ((c >> 12) & 0x3F));
+      put(0x80 | ((c >> 6) & 0x3F));
+      put(0x80 | (c & 0x3F));
+    }
   }
-  return out;
+  return count;
 }
 
 void AppendUtf16(Text& out, char32_t c) {
@@ -122,9 +125,9 @@ Text DecodeUtf8(std::string_view bytes) {
   return out;
 }
 
-std::string EncodeSingleByte(std::uint32_t codePage, TextView text) {
-  std::string out;
-  out.reserve(text.size());
+std::size_t EncodeSingleByte(std::uint32_t codePage, TextView text, char* out,
+                             std::size_t room) {
+  std::size_t count = 0;
   for (char16_t unit : text) {
     int byte;
     if (codePage == kCodePageLatin1)
@@ -133,9 +136,10 @@ std::string EncodeSingleByte(std::uint32_t codePage, TextView text) {
       byte = Latin9ByteOf(unit);
     else
       byte = unit < 0x80 ? unit : -1;
-    out.push_back(byte < 0 ? '?' : static_cast<char>(byte));
+    if (count < room) out[count] = byte < 0 ? '?' : static_cast<char>(byte);
+    ++count;
   }
-  return out;
+  return count;
 }
 
 }  // namespace
@@ -155,8 +159,15 @@ std::uint32_t CodePageOfCharset(std::string_view name) {
 }
 
 std::string EncodeText(std::uint32_t codePage, TextView text) {
-  if (codePage == kCodePageUtf8) return EncodeUtf8(text);
-  return EncodeSingleByte(codePage, text);
+  std::string out(kMaxBytesPerUnit * text.size(), '\0');
+  out.resize(EncodeTextInto(codePage, text, &out[0], out.size()));
+  return out;
+}
+
+std::size_t EncodeTextInto(std::uint32_t codePage, TextView text, char* out,
+                           std::size_t room) {
+  if (codePage == kCodePageUtf8) return EncodeUtf8(text, out, room);
+  return EncodeSingleByte(codePage, text, out, room);
 }
 
 Text DecodeText(std::uint32_t codePage, std::string_view bytes) {

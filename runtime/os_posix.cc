@@ -184,6 +184,11 @@ class PosixOs final : public Os {
     return EncodeText(codePage, text);
   }
 
+  std::size_t EncodeInto(std::uint32_t codePage, TextView text, char* out,
+                         std::size_t room) override {
+    return EncodeTextInto(codePage, text, out, room);
+  }
+
   std::uint32_t WriteFile(StdHandle handle, const char* data,
                           std::size_t size) override {
     int fd = Descriptor(handle);

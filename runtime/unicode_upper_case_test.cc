@@ -11,6 +11,8 @@ TEST(UnicodeUpperCaseTest, SimpleMappingOfOneUnit) {
     char16_t out;
   } cases[] = {
       {u'a', u'A'},       {u'z', u'Z'},       {u'A', u'A'},       {u'?', u'?'},
+      {u'`', u'`'},       {u'{', u'{'},       {u'@', u'@'},       {u'\x7F', u'\x7F'},
+      {u'\xB5', u'\u039C'},  // the first letter past ASCII (micro sign)
       {u'ä', u'Ä'},       {u'é', u'É'},       {u'ß', u'ß'},       {u'ÿ', u'\u0178'},
       {u'\u0101', u'\u0100'},  // alternating upper/lower pairs
       {u'\u03B1', u'\u0391'},  // Greek
