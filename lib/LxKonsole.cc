@@ -53,7 +53,7 @@ void ConsoleWriteLn(rtl::TextView text) {
 void ShowProgramInfo(rtl::TextView Years, rtl::TextView Version) {
   ConsoleWriteLn(rtl::Format(u"%s %s (%s)", {rtl::ProgramFileName(), Version, kBuildTag}));
   ConsoleWrite(kNoticeFirst);
-  ConsoleWriteLn(rtl::Text(kNoticeSecond) + rtl::Text(Years));
+  ConsoleWriteLn(rtl::Format(u"%s%s", {kNoticeSecond, Years}));
   ConsoleWriteLn(rtl::Format(u"    E-Mail: %s, Internet: %s", {kContactEmail, kWebsite}));
 }
 

@@ -31,4 +31,7 @@ std::size_t EncodeTextInto(std::uint32_t codePage, TextView text, char* out,
 // Bytes to UTF-16. A byte sequence that does not decode becomes U+FFFD.
 Text DecodeText(std::uint32_t codePage, std::string_view bytes);
 
+// DecodeText into out, which it replaces; out's storage is used again.
+void DecodeTextInto(std::uint32_t codePage, std::string_view bytes, Text& out);
+
 }  // namespace rtl

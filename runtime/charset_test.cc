@@ -49,6 +49,8 @@ TEST(CharsetTest, EncodesIntoLimitedRoom) {
       {kCodePageUtf8, u"J\u00e4n", 2, 4, "J\xC3"},       // cut inside a character
       {kCodePageUtf8, u"\U0001F600", 3, 4, "\xF0\x9F\x98"},
       {kCodePageUtf8, u"abc", 0, 3, ""},
+      {kCodePageUtf8, u"abcdef", 4, 6, "abcd"},            // cut inside a run of ASCII
+      {kCodePageUtf8, u"\u00e4bcd", 3, 5, "\xC3\xA4" "b"},  // a run after a wide one
       {kCodePageLatin1, u"J\u00e4n", 2, 3, "J\xE4"},
       {kCodePageAscii, u"M\u00e4r", 3, 3, "M?r"},
   };

@@ -24,6 +24,7 @@
 #include <locale.h>
 #include <poll.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <time.h>
@@ -72,6 +73,22 @@ bool IsCLocale(const char* name) {
          std::strcmp(name, "POSIX") == 0 || std::strncmp(name, "C.", 2) == 0;
 }
 
+// The locale name that setlocale(category, "") takes from the environment:
+// LC_ALL, the category's own variable, LANG, the first that is set and not
+// empty; "C" where none is.
+const char* LocaleNameOf(const char* categoryVariable) {
+  for (const char* variable : {"LC_ALL", categoryVariable, "LANG"}) {
+    const char* value = getenv(variable);
+    if (value != nullptr && value[0] != '\0') return value;
+  }
+  return "C";
+}
+
+// The names of the locales that the C library has built in and never loads.
+bool IsBuiltInLocaleName(const char* name) {
+  return std::strcmp(name, "C") == 0 || std::strcmp(name, "POSIX") == 0;
+}
+
 // The time separator of a strftime time format: the character between the
 // hours and the minutes; ":" for %T, %R and anything that cannot be told.
 char16_t SeparatorOfTimeFormat(std::string_view format) {
@@ -97,21 +114,39 @@ class PosixOs final : public Os {
     // A reader that has gone away is an error of the write, not a signal.
     signal(SIGPIPE, SIG_IGN);
 
-    const char* ctype = setlocale(LC_CTYPE, "");
-    std::uint32_t codePage =
-        IsCLocale(ctype) ? kCodePageUtf8 : CodePageOfCharset(nl_langinfo(CODESET));
-    codePage_ = codePage == kCodePageAscii ? kCodePageUtf8 : codePage;
-
     const char* time = setlocale(LC_TIME, "");
     hasLocaleNames_ = !IsCLocale(time);
     if (hasLocaleNames_) {
       timeCodePage_ = CodePageOfCharset(nl_langinfo(_NL_TIME_CODESET));
     }
+
+    // The output's code page is the character set of the LC_CTYPE locale.
+    // Loading that locale costs as much as all the rest of a run, so it is
+    // loaded only where its character set is not known without: the C and
+    // POSIX locales have none of their own, and a locale already loaded for
+    // LC_TIME under the same name has the one of its LC_TIME data (a
+    // compiled locale has one character set for all its categories).
+    std::uint32_t codePage;
+    const char* ctypeName = LocaleNameOf("LC_CTYPE");
+    if (IsBuiltInLocaleName(ctypeName)) {
+      codePage = kCodePageUtf8;
+    } else if (hasLocaleNames_ && std::strcmp(ctypeName, time) == 0) {
+      codePage = timeCodePage_;
+    } else {
+      const char* ctype = setlocale(LC_CTYPE, "");
+      codePage = IsCLocale(ctype) ? kCodePageUtf8 : CodePageOfCharset(nl_langinfo(CODESET));
+    }
+    codePage_ = codePage == kCodePageAscii ? kCodePageUtf8 : codePage;
   }
 
   Text ProgramPath() override {
+    // Most paths fit on the stack; a longer one is read whole on the heap.
+    char onStack[512];
+    ssize_t length = readlink("/proc/self/exe", onStack, sizeof onStack);
+    if (length >= 0 && static_cast<size_t>(length) < sizeof onStack)
+      return DecodeText(codePage_, std::string_view(onStack, static_cast<size_t>(length)));
     std::string path;
-    for (size_t size = 256;; size *= 2) {
+    for (size_t size = 2 * sizeof onStack;; size *= 2) {
       path.resize(size);
       ssize_t n = readlink("/proc/self/exe", &path[0], size);
       if (n < 0) {
@@ -264,12 +299,12 @@ class PosixOs final : public Os {
       default:
         return false;
     }
-    out = DecodeText(timeCodePage_, nl_langinfo(what));
+    DecodeTextInto(timeCodePage_, nl_langinfo(what), out);
     return true;
   }
 
   void UpperCase(Text& text) override {
-    for (char16_t& unit : text) unit = UnicodeUpperCase(unit);
+    for (char16_t& unit : text) unit = UpperCaseUnit(unit);
   }
 
  private:

@@ -11,8 +11,11 @@ Text Trim(TextView s) {
 }
 
 Text Format(TextView pattern, std::initializer_list<TextView> args) {
+  // Room for the pattern and every argument: one allocation at most.
+  std::size_t size = pattern.size();
+  for (TextView arg : args) size += arg.size();
   Text out;
-  out.reserve(pattern.size());
+  out.reserve(size);
   auto next = args.begin();
   for (size_t i = 0; i < pattern.size(); ++i) {
     char16_t c = pattern[i];

@@ -19,9 +19,6 @@ constexpr UpperCaseRun kRuns[] = {
 }  // namespace
 
 char16_t UnicodeUpperCase(char16_t unit) {
-  // ASCII, the most common case, without the search: the table's first run
-  // maps a-z and leaves the rest of ASCII alone.
-  if (unit < 0x80) return unit >= u'a' && unit <= u'z' ? static_cast<char16_t>(unit - 32) : unit;
   // Binary search for the last run that starts at or before the unit.
   std::size_t low = 0;
   std::size_t high = sizeof kRuns / sizeof kRuns[0];

@@ -26,5 +26,12 @@ TEST(UnicodeUpperCaseTest, SimpleMappingOfOneUnit) {
     EXPECT_EQ(UnicodeUpperCase(c.in), c.out) << std::hex << static_cast<int>(c.in);
 }
 
+TEST(UnicodeUpperCaseTest, InLineFormAgreesForEveryUnit) {
+  for (char32_t c = 0; c <= 0xFFFF; ++c) {
+    char16_t unit = static_cast<char16_t>(c);
+    ASSERT_EQ(UpperCaseUnit(unit), UnicodeUpperCase(unit)) << std::hex << static_cast<int>(c);
+  }
+}
+
 }  // namespace
 }  // namespace rtl
