@@ -95,8 +95,10 @@ std::size_t DecodeUtf8(std::string_view bytes, char16_t* out) {
     char32_t c;
     char32_t minimum;
     if (b < 0x80) {
-      out[count++] = b;
-      ++i;
+      // A run of ASCII, the bulk of every text, unit for byte.
+      do {
+        out[count++] = b;
+      } while (++i < bytes.size() && (b = static_cast<unsigned char>(bytes[i])) < 0x80);
       continue;
     } else if (b >= 0xC2 && b <= 0xDF) {
       length = 2, c = b & 0x1F, minimum = 0x80;
@@ -203,6 +205,14 @@ Text DecodeText(std::uint32_t codePage, std::string_view bytes) {
 }
 
 void DecodeTextInto(std::uint32_t codePage, std::string_view bytes, Text& out) {
+  // Short texts (names, arguments) are decoded on the stack and stored in
+  // one step; longer ones in place.
+  char16_t onStack[64];
+  if (bytes.size() <= sizeof onStack / sizeof onStack[0]) {
+    out.assign(onStack, codePage == kCodePageUtf8 ? DecodeUtf8(bytes, onStack)
+                                                  : DecodeSingleByte(codePage, bytes, onStack));
+    return;
+  }
   out.resize(bytes.size());
   out.resize(codePage == kCodePageUtf8 ? DecodeUtf8(bytes, &out[0])
                                        : DecodeSingleByte(codePage, bytes, &out[0]));

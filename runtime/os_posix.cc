@@ -76,13 +76,20 @@ bool IsCLocale(const char* name) {
 // The locale name that setlocale(category, "") takes from the environment:
 // LC_ALL, the category's own variable, LANG, the first that is set and not
 // empty; "C" where none is.
-const char* LocaleNameOf(const char* categoryVariable) {
-  for (const char* variable : {"LC_ALL", categoryVariable, "LANG"}) {
-    const char* value = getenv(variable);
-    if (value != nullptr && value[0] != '\0') return value;
+class LocaleEnvironment {
+ public:
+  const char* NameOf(const char* categoryVariable) const {
+    if (IsSet(all_)) return all_;
+    const char* own = getenv(categoryVariable);
+    if (IsSet(own)) return own;
+    const char* lang = getenv("LANG");
+    return IsSet(lang) ? lang : "C";
   }
-  return "C";
-}
+
+ private:
+  static bool IsSet(const char* value) { return value != nullptr && value[0] != '\0'; }
+  const char* all_ = getenv("LC_ALL");
+};
 
 // The names of the locales that the C library has built in and never loads.
 bool IsBuiltInLocaleName(const char* name) {
@@ -110,11 +117,23 @@ class PosixOs final : public Os {
   PosixOs(int argc, char** argv) : argc_(argc), argv_(argv) {}
 
   void Startup() override {
-    for (int fd = 0; fd < 3; ++fd) usable_[fd] = fcntl(fd, F_GETFD) != -1;
+    // One poll tells which of the three descriptors are open; only one it
+    // reports as invalid (which it also does for an O_PATH descriptor) is
+    // asked again, one by one.
+    pollfd standard[3] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}};
+    bool polled = poll(standard, 3, 0) >= 0;
+    for (int fd = 0; fd < 3; ++fd) {
+      usable_[fd] = (polled && (standard[fd].revents & POLLNVAL) == 0) ||
+                    fcntl(fd, F_GETFD) != -1;
+    }
     // A reader that has gone away is an error of the write, not a signal.
     signal(SIGPIPE, SIG_IGN);
 
-    const char* time = setlocale(LC_TIME, "");
+    // The C and POSIX locales have no names (and need no loading).
+    LocaleEnvironment environment;
+    const char* time = IsBuiltInLocaleName(environment.NameOf("LC_TIME"))
+                           ? nullptr
+                           : setlocale(LC_TIME, "");
     hasLocaleNames_ = !IsCLocale(time);
     if (hasLocaleNames_) {
       timeCodePage_ = CodePageOfCharset(nl_langinfo(_NL_TIME_CODESET));
@@ -127,7 +146,7 @@ class PosixOs final : public Os {
     // LC_TIME under the same name has the one of its LC_TIME data (a
     // compiled locale has one character set for all its categories).
     std::uint32_t codePage;
-    const char* ctypeName = LocaleNameOf("LC_CTYPE");
+    const char* ctypeName = environment.NameOf("LC_CTYPE");
     if (IsBuiltInLocaleName(ctypeName)) {
       codePage = kCodePageUtf8;
     } else if (hasLocaleNames_ && std::strcmp(ctypeName, time) == 0) {
@@ -178,7 +197,8 @@ class PosixOs final : public Os {
   bool GetConsoleMode(StdHandle handle, std::uint32_t& mode) override {
     termios t;
     int fd = Descriptor(handle);
-    if (fd < 0 || !isatty(fd) || tcgetattr(fd, &t) != 0) return false;
+    // tcgetattr fails for anything but a terminal: no isatty first.
+    if (fd < 0 || tcgetattr(fd, &t) != 0) return false;
     bool on = handle == StdHandle::Input ? (t.c_lflag & ISIG) != 0
                                          : (t.c_oflag & OPOST) != 0;
     mode = on ? kProcessedModeBit : 0;
@@ -188,7 +208,7 @@ class PosixOs final : public Os {
   bool SetConsoleMode(StdHandle handle, std::uint32_t mode) override {
     termios t;
     int fd = Descriptor(handle);
-    if (fd < 0 || !isatty(fd) || tcgetattr(fd, &t) != 0) return false;
+    if (fd < 0 || tcgetattr(fd, &t) != 0) return false;
     bool want = (mode & kProcessedModeBit) != 0;
     auto& flags = handle == StdHandle::Input ? t.c_lflag : t.c_oflag;
     auto bit = handle == StdHandle::Input ? ISIG : OPOST;
