@@ -209,8 +209,10 @@ void DecodeTextInto(std::uint32_t codePage, std::string_view bytes, Text& out) {
   // one step; longer ones in place.
   char16_t onStack[64];
   if (bytes.size() <= sizeof onStack / sizeof onStack[0]) {
-    out.assign(onStack, codePage == kCodePageUtf8 ? DecodeUtf8(bytes, onStack)
-                                                  : DecodeSingleByte(codePage, bytes, onStack));
+    std::size_t count = codePage == kCodePageUtf8 ? DecodeUtf8(bytes, onStack)
+                                                  : DecodeSingleByte(codePage, bytes, onStack);
+    out.clear();  // then append: lighter than assign, which allows for overlap
+    out.append(onStack, count);
     return;
   }
   out.resize(bytes.size());

@@ -17,7 +17,10 @@ constexpr TextView kLongMonthNames[12] = {
 // Fills one name in place, so that a name the record can hold without the
 // heap is never copied through one.
 void SetName(Os& os, LocaleItem item, int index, TextView builtIn, Text& name) {
-  if (!os.GetLocaleInfo(item, index, name) || name.empty()) name.assign(builtIn);
+  if (!os.GetLocaleInfo(item, index, name) || name.empty()) {
+    name.clear();  // then append: lighter than assign, which allows for overlap
+    name.append(builtIn);
+  }
 }
 
 }  // namespace
