@@ -10,6 +10,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "lib/LxConst.h"
@@ -91,7 +93,24 @@ CLASSIFIER_BENCHMARK(BM_TParamClass, kBlanks);
 
 }  // namespace
 
+// "--classify-once=LENGTH": builds the command line of the words shape and
+// classifies it once, for callgrind, whose instruction counts (unlike times)
+// do not move with the load of the machine: the counts for two lengths,
+// less the count for length 0, show how the cost grows.
+int ClassifyOnce(std::size_t length) {
+  jetzt_testing::FakeOs os;
+  g_os = &os;
+  os.arguments = CommandLine(kWords, length);
+  return jetzt_testing::RunInProcess(os, [] {
+    LxParameter::TParamClass params({}, LxConst::TCharSet{'/'}, true);
+    return params.ParameterCount() >= 0 ? 0 : 1;
+  });
+}
+
 int main(int argc, char** argv) {
+  constexpr char kOnce[] = "--classify-once=";
+  if (argc == 2 && std::strncmp(argv[1], kOnce, sizeof kOnce - 1) == 0)
+    return ClassifyOnce(std::strtoul(argv[1] + sizeof kOnce - 1, nullptr, 10));
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   // The classifier reads the command line and upper-cases through the

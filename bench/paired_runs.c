@@ -1,15 +1,17 @@
 /* Times whole processes in paired runs. Each round starts every command
    once, in turn (the order reversed every other round, so that no command
-   always follows the same one), with standard output on /dev/null and
+   always follows the same one), with standard output on /dev/null (or the
+   file given with -o, emptied for every run) and
    only the environment given. Reports per command the median wall time,
-   the median of its per-round ratios to the first command, the quartiles
-   of those ratios, and the median peak resident memory of a few further
-   runs started by fork.
+   the median of its per-round ratios to the first command and their
+   quartiles; the same for its processor time (user and system), which
+   leaves out the time spent waiting for a processor on a busy machine; and
+   the median peak resident memory of a few further runs started by fork.
 
    On a shared, noisy machine absolute times move from run to run; the
    ratio of two runs made a moment apart moves much less.
 
-   Usage: paired_runs ROUNDS [-e NAME=VALUE]... -- NAME CMD [ARGS...] ; NAME CMD ... */
+   Usage: paired_runs ROUNDS [-o FILE] [-e NAME=VALUE]... -- NAME CMD [ARGS...] ; NAME CMD ... */
 #define _GNU_SOURCE
 #include <errno.h>
 #include <fcntl.h>
@@ -29,6 +31,8 @@ struct Command {
   char** argv;
   double* wall;    /* seconds, one per round */
   double* ratio;   /* wall / wall of the first command in the same round */
+  double* cpu;     /* user + system seconds, one per round */
+  double* cpuRatio;
   long* peakKb;    /* KB, one per memory round */
 };
 
@@ -55,8 +59,9 @@ static double Quantile(const double* sorted, int n, double q) {
 }
 
 /* Waits for a child; its wall time since start, or a negative value when
-   it did not exit with status 0. */
-static double Reap(struct Command* c, pid_t pid, double start, long* peakKb) {
+   it did not exit with status 0. Its processor time (user and system, which
+   the kernel counts exactly in total) goes to *cpu where cpu is not null. */
+static double Reap(struct Command* c, pid_t pid, double start, long* peakKb, double* cpu) {
   int status;
   struct rusage usage;
   while (wait4(pid, &status, 0, &usage) < 0) {
@@ -64,6 +69,10 @@ static double Reap(struct Command* c, pid_t pid, double start, long* peakKb) {
   }
   double wall = Now() - start;
   *peakKb = usage.ru_maxrss;
+  if (cpu != NULL) {
+    *cpu = (double)(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           (double)(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+  }
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     fprintf(stderr, "%s: exit status %d\n", c->name, status);
     return -1;
@@ -73,7 +82,8 @@ static double Reap(struct Command* c, pid_t pid, double start, long* peakKb) {
 
 /* Runs one command to its end as posix_spawn starts it (as a shell or a
    benchmark tool would); returns its wall time or a negative value. */
-static double TimeOnce(struct Command* c, char** env, posix_spawn_file_actions_t* actions) {
+static double TimeOnce(struct Command* c, char** env, posix_spawn_file_actions_t* actions,
+                       double* cpu) {
   pid_t pid;
   long ignored;
   double start = Now();
@@ -82,36 +92,39 @@ static double TimeOnce(struct Command* c, char** env, posix_spawn_file_actions_t
     fprintf(stderr, "%s: cannot start %s: %s\n", c->name, c->argv[0], strerror(error));
     return -1;
   }
-  return Reap(c, pid, start, &ignored);
+  return Reap(c, pid, start, &ignored, cpu);
 }
 
 /* Runs one command to its end after fork, for its peak memory: a child
    that shares this process's memory until exec (posix_spawn, vfork) would
    report this process's peak as its own. */
-static long PeakMemoryKb(struct Command* c, char** env, int devNull) {
+static long PeakMemoryKb(struct Command* c, char** env, int outputFd) {
   long peakKb = -1;
   pid_t pid = fork();
   if (pid == 0) {
-    dup2(devNull, 1);
+    dup2(outputFd, 1);
     execve(c->argv[0], c->argv, env);
     _exit(127);
   }
-  if (pid < 0 || Reap(c, pid, Now(), &peakKb) < 0) return -1;
+  if (pid < 0 || Reap(c, pid, Now(), &peakKb, NULL) < 0) return -1;
   return peakKb;
 }
 
 int main(int argc, char** argv) {
   if (argc < 4) {
-    fprintf(stderr, "usage: %s ROUNDS [-e NAME=VALUE]... -- NAME CMD [ARGS...] ; ...\n", argv[0]);
+    fprintf(stderr, "usage: %s ROUNDS [-o FILE] [-e NAME=VALUE]... -- NAME CMD [ARGS...] ; ...\n",
+            argv[0]);
     return 2;
   }
   int rounds = atoi(argv[1]);
   if (rounds < 1) rounds = 1;
   char* env[kMaxEnv + 1];
+  const char* output = "/dev/null";
   int envCount = 0;
   int i = 2;
   for (; i < argc && strcmp(argv[i], "--") != 0; ++i) {
     if (strcmp(argv[i], "-e") == 0 && i + 1 < argc && envCount < kMaxEnv) env[envCount++] = argv[++i];
+    if (strcmp(argv[i], "-o") == 0 && i + 1 < argc) output = argv[++i];
   }
   env[envCount] = NULL;
   ++i;
@@ -126,42 +139,56 @@ int main(int argc, char** argv) {
     if (i < argc) argv[i++] = NULL; /* ends this command's arguments */
     c->wall = calloc((size_t)rounds, sizeof(double));
     c->ratio = calloc((size_t)rounds, sizeof(double));
+    c->cpu = calloc((size_t)rounds, sizeof(double));
+    c->cpuRatio = calloc((size_t)rounds, sizeof(double));
     c->peakKb = calloc(kMemoryRounds, sizeof(long));
   }
   if (count == 0) return 2;
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  int devNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
-  if (devNull < 0) return 1;
+  posix_spawn_file_actions_addopen(&actions, 1, output, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  int outputFd = open(output, O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  if (outputFd < 0) {
+    perror(output);
+    return 1;
+  }
 
   for (int round = 0; round < rounds; ++round) {
     for (int k = 0; k < count; ++k) {
       int which = round % 2 == 0 ? k : count - 1 - k;
       struct Command* c = &commands[which];
-      double wall = TimeOnce(c, env, &actions);
+      double wall = TimeOnce(c, env, &actions, &c->cpu[round]);
       if (wall < 0) return 1;
       c->wall[round] = wall;
     }
-    for (int k = 0; k < count; ++k) commands[k].ratio[round] = commands[k].wall[round] / commands[0].wall[round];
+    for (int k = 0; k < count; ++k) {
+      commands[k].ratio[round] = commands[k].wall[round] / commands[0].wall[round];
+      commands[k].cpuRatio[round] = commands[k].cpu[round] / commands[0].cpu[round];
+    }
   }
   for (int round = 0; round < kMemoryRounds; ++round) {
     for (int k = 0; k < count; ++k) {
       struct Command* c = &commands[k];
-      if ((c->peakKb[round] = PeakMemoryKb(c, env, devNull)) < 0) return 1;
+      if ((c->peakKb[round] = PeakMemoryKb(c, env, outputFd)) < 0) return 1;
     }
   }
 
-  printf("%-16s %12s %10s %18s %10s\n", "command", "median wall", "ratio", "ratio quartiles", "peak RSS");
+  printf("%-9s %11s %8s %15s %10s %8s %15s %9s\n", "command", "median wall", "ratio",
+         "quartiles", "median cpu", "ratio", "quartiles", "peak RSS");
   for (int k = 0; k < count; ++k) {
     struct Command* c = &commands[k];
     qsort(c->wall, (size_t)rounds, sizeof(double), CompareDoubles);
     qsort(c->ratio, (size_t)rounds, sizeof(double), CompareDoubles);
+    qsort(c->cpu, (size_t)rounds, sizeof(double), CompareDoubles);
+    qsort(c->cpuRatio, (size_t)rounds, sizeof(double), CompareDoubles);
     qsort(c->peakKb, kMemoryRounds, sizeof(long), CompareLongs);
-    printf("%-16s %9.0f us %9.3fx %8.3f..%-8.3f %7ld KB\n", c->name, Quantile(c->wall, rounds, 0.5) * 1e6,
-           Quantile(c->ratio, rounds, 0.5), Quantile(c->ratio, rounds, 0.25),
-           Quantile(c->ratio, rounds, 0.75), c->peakKb[kMemoryRounds / 2]);
+    printf("%-9s %8.0f us %7.3fx %6.3f..%-6.3f %7.0f us %7.3fx %6.3f..%-6.3f %6ld KB\n", c->name,
+           Quantile(c->wall, rounds, 0.5) * 1e6, Quantile(c->ratio, rounds, 0.5),
+           Quantile(c->ratio, rounds, 0.25), Quantile(c->ratio, rounds, 0.75),
+           Quantile(c->cpu, rounds, 0.5) * 1e6, Quantile(c->cpuRatio, rounds, 0.5),
+           Quantile(c->cpuRatio, rounds, 0.25), Quantile(c->cpuRatio, rounds, 0.75),
+           c->peakKb[kMemoryRounds / 2]);
   }
   return 0;
 }

@@ -11,13 +11,18 @@
 # the commands alternate, ratios are taken within each round). Then the
 # parameter classifier's benchmark, 1 KB to 1 MB of command line.
 #
-# Usage: bench/run.sh [--rounds N] [--no-classifier]
+# Usage: bench/run.sh [--rounds N] [--no-classifier]   (best as root: the
+#        timed runs then get a higher priority than niced background work)
 #        bench/run.sh --check   build, and check that the comparison programs
 #                               print what jetzt prints (no measurement)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 rounds=500
+# Other work on the machine runs niced; the timed runs go before it where
+# the user may raise the priority (root).
+niceness=0
+[ "$(id -u)" = 0 ] && niceness=-5
 classifier=1
 check_only=0
 while [ $# -gt 0 ]; do
@@ -90,12 +95,16 @@ for i in "${!names[@]}"; do
   printf '| %-8s | %14s | %14s |\n' "${names[$i]}" "${counts[0]}" "${counts[1]}"
 done
 
-for locale in de_DE.UTF-8 C; do
+# Standard output on /dev/null, a character device like a terminal (jetzt
+# writes every line at once there), and on a file (128-byte blocks).
+for case in de_DE.UTF-8:/dev/null C:/dev/null de_DE.UTF-8:$work/output; do
+  locale=${case%%:*}
+  output=${case#*:}
   echo
-  echo "## Paired runs, $rounds rounds, env -i LC_ALL=$locale TZ=UTC, output to /dev/null"
+  echo "## Paired runs, $rounds rounds, env -i LC_ALL=$locale TZ=UTC, output to ${output/#$work/a file in }"
   echo
   echo '```'
-  build/bench/bench/paired_runs "$rounds" -e "LC_ALL=$locale" -e TZ=UTC -- \
+  nice -n "$niceness" build/bench/bench/paired_runs "$rounds" -o "$output" -e "LC_ALL=$locale" -e TZ=UTC -- \
     limit "$limit" \; floor "$floor" \; static "$static" \; default "$default" \; \
     date /usr/bin/date "$date_format"
   echo '```'
@@ -105,8 +114,33 @@ if [ "$classifier" = 1 ]; then
   echo
   echo "## Parameter classifier, 1 KB to 1 MB of command line"
   echo
+  echo "Instructions (callgrind) of one classification of the words shape, less a run with"
+  echo "an empty command line:"
+  echo
+  printf '| %-10s | %15s | %15s |\n' characters instructions "per character"
+  printf '|%s|%s|%s|\n' -----------: ----------------: ----------------:
+  once() {
+    valgrind --tool=callgrind --callgrind-out-file=/dev/null \
+      build/bench/bench/classifier_benchmark --classify-once="$1" 2>&1 | sed -n 's/.*refs: *//p' | tr -d ,
+  }
+  base=$(once 0)
+  for length in 1024 16384 262144 1048576; do
+    count=$(( $(once "$length") - base ))
+    printf '| %10d | %15d | %15s |\n' "$length" "$count" "$(awk "BEGIN { printf \"%.1f\", $count / $length }")"
+  done
+  echo
   echo '```'
   build/bench/bench/classifier_benchmark --benchmark_repetitions=3 \
     --benchmark_report_aggregates_only=true 2>&1 | grep -v '_mean\|_stddev\|_cv'
+  echo '```'
+  echo
+  echo "The same at 256 KB and 1 MB with the C library's allocator told to keep freed"
+  echo "memory (no mmap for large blocks, no trimming), so that the classifications of"
+  echo "one benchmark do not fault fresh pages in one after the other:"
+  echo
+  echo '```'
+  GLIBC_TUNABLES=glibc.malloc.mmap_threshold=268435456:glibc.malloc.trim_threshold=1073741824 \
+    build/bench/bench/classifier_benchmark --benchmark_filter='TParamClass.*/(262144|1048576)$' \
+    --benchmark_repetitions=3 --benchmark_report_aggregates_only=true 2>&1 | grep '_median'
   echo '```'
 fi
