@@ -31,6 +31,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -345,8 +346,12 @@ class PosixOs final : public Os {
 }  // namespace
 
 Os& SystemOs(int argc, char** argv) {
-  static PosixOs os(argc, argv);
-  return os;
+  // Made once, by main, and never destroyed (it holds nothing to release):
+  // no guard for a function-local static and no destructor to register.
+  alignas(PosixOs) static unsigned char storage[sizeof(PosixOs)];
+  static PosixOs* os = nullptr;
+  if (os == nullptr) os = new (storage) PosixOs(argc, argv);
+  return *os;
 }
 
 }  // namespace rtl
