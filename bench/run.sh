@@ -46,7 +46,10 @@ limit=build/bench/bench/bench_limit
 floor=build/bench/bench/bench_floor
 date_format=$'+Datum:   %a., %-d. %B %Y\r%nUhrzeit: %H:%M:%S\r'
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# The file that takes the output of the timed runs lives in memory where it
+# can, so that the disk does not time itself into the figures.
+shm=$(mktemp -d -p /dev/shm 2>/dev/null || mktemp -d)
+trap 'rm -rf "$work" "$shm"' EXIT
 
 # --- The comparisons print what jetzt prints --------------------------------
 # The limit's bytes are those of a run at its fixed instant (the default
@@ -97,11 +100,13 @@ done
 
 # Standard output on /dev/null, a character device like a terminal (jetzt
 # writes every line at once there), and on a file (128-byte blocks).
-for case in de_DE.UTF-8:/dev/null C:/dev/null de_DE.UTF-8:$work/output; do
+for case in de_DE.UTF-8:/dev/null C:/dev/null de_DE.UTF-8:$shm/output; do
   locale=${case%%:*}
   output=${case#*:}
   echo
-  echo "## Paired runs, $rounds rounds, env -i LC_ALL=$locale TZ=UTC, output to ${output/#$work/a file in }"
+  where=$output
+  [ "$output" = /dev/null ] || where="a file in $(dirname "$shm")"
+  echo "## Paired runs, $rounds rounds, env -i LC_ALL=$locale TZ=UTC, output to $where"
   echo
   echo '```'
   nice -n "$niceness" build/bench/bench/paired_runs "$rounds" -o "$output" -e "LC_ALL=$locale" -e TZ=UTC -- \
