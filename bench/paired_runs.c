@@ -1,12 +1,15 @@
 /* Times whole processes in paired runs. Each round starts every command
-   once, in turn (the order reversed every other round, so that no command
-   always follows the same one), with standard output on /dev/null (or the
-   file given with -o, emptied for every run) and
-   only the environment given. Reports per command the median wall time,
-   the median of its per-round ratios to the first command and their
-   quartiles; the same for its processor time (user and system), which
-   leaves out the time spent waiting for a processor on a busy machine; and
-   the median peak resident memory of a few further runs started by fork.
+   once, in an order shuffled anew for every round and never starting with
+   the command that ended the round before: a program started right after
+   itself finds its pages and caches warm, and a fixed order would hand that
+   advantage to the same commands every time. Standard output goes to
+   /dev/null (or the file given with -o, emptied for every run), and the
+   programs get only the environment given. Reports per command the median
+   wall time, the median of its per-round ratios to the first command and
+   their quartiles; the same for its processor time (user and system),
+   which leaves out the time spent waiting for a processor on a busy
+   machine; and the median peak resident memory of a few further runs
+   started by fork.
 
    On a shared, noisy machine absolute times move from run to run; the
    ratio of two runs made a moment apart moves much less.
@@ -56,6 +59,19 @@ static int CompareLongs(const void* a, const void* b) {
 static double Quantile(const double* sorted, int n, double q) {
   int i = (int)(q * (n - 1) + 0.5);
   return sorted[i];
+}
+
+/* A new order of the commands 0 .. count-1 that does not begin with
+   avoidFirst (where there is more than one command). */
+static void Shuffle(int* order, int count, int avoidFirst) {
+  do {
+    for (int k = count - 1; k > 0; --k) {
+      int j = rand() % (k + 1);
+      int t = order[k];
+      order[k] = order[j];
+      order[j] = t;
+    }
+  } while (count > 1 && order[0] == avoidFirst);
 }
 
 /* Waits for a child; its wall time since start, or a negative value when
@@ -154,10 +170,15 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  int order[kMaxCommands];
+  for (int k = 0; k < count; ++k) order[k] = k;
+  int previousLast = -1;
+  srand(1);
   for (int round = 0; round < rounds; ++round) {
+    Shuffle(order, count, previousLast);
+    previousLast = order[count - 1];
     for (int k = 0; k < count; ++k) {
-      int which = round % 2 == 0 ? k : count - 1 - k;
-      struct Command* c = &commands[which];
+      struct Command* c = &commands[order[k]];
       double wall = TimeOnce(c, env, &actions, &c->cpu[round]);
       if (wall < 0) return 1;
       c->wall[round] = wall;
