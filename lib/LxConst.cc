@@ -6,6 +6,10 @@
 namespace LxConst {
 namespace {
 
+constexpr rtl::TextView kJanUpper = u"JAN";
+constexpr rtl::TextView kMrzUpper = u"MRZ";
+constexpr rtl::TextView kJanuarUpper = u"JANUAR";
+
 rtl::Text UpperCased(const rtl::Text& name) {
   rtl::Text copy = name;
   rtl::Platform().UpperCase(copy);
@@ -22,15 +26,18 @@ void StripShortDayNameDots() {
 
 void AdjustMonthNames() {
   rtl::TFormatSettings& settings = rtl::FormatSettings();
+  // Upper-casing keeps the number of units: a name of another length than
+  // the text it is compared with is not upper-cased at all.
   for (rtl::Text& name : settings.ShortMonthNames) {
+    if (name.size() != kJanUpper.size()) continue;
     rtl::Text upper = UpperCased(name);
-    if (upper == u"JAN")
+    if (upper == kJanUpper)
       name = u"Jän";
-    else if (upper == u"MRZ")
+    else if (upper == kMrzUpper)
       name = u"Mär";
   }
   for (rtl::Text& name : settings.LongMonthNames) {
-    if (UpperCased(name) == u"JANUAR") {
+    if (name.size() == kJanuarUpper.size() && UpperCased(name) == kJanuarUpper) {
       name = u"Jänner";
       break;
     }

@@ -1,5 +1,6 @@
 #include "lib/LxKonsole.h"
 
+#include <cstddef>
 #include <cstdint>
 
 #include "build_settings.h"
@@ -32,6 +33,16 @@ void Initialize() {
 void ConsoleWrite(rtl::TextView text) { rtl::StdOut().Write(text); }
 
 void ConsoleWriteLn(rtl::TextView text) {
+  // A line of usual length is put together on the stack.
+  constexpr std::size_t kShortLine = 160;
+  if (text.size() <= kShortLine) {
+    char16_t line[kShortLine + 2];
+    text.copy(line, text.size());
+    line[text.size()] = u'\r';
+    line[text.size() + 1] = u'\n';
+    ConsoleWrite(rtl::TextView(line, text.size() + 2));
+    return;
+  }
   rtl::Text line;
   line.reserve(text.size() + 2);
   line.append(text);
@@ -42,7 +53,7 @@ void ConsoleWriteLn(rtl::TextView text) {
 void ShowProgramInfo(rtl::TextView Years, rtl::TextView Version) {
   ConsoleWriteLn(rtl::Format(u"%s %s (%s)", {rtl::ProgramFileName(), Version, kBuildTag}));
   ConsoleWrite(kNoticeFirst);
-  ConsoleWriteLn(rtl::Text(kNoticeSecond) + rtl::Text(Years));
+  ConsoleWriteLn(rtl::Format(u"%s%s", {kNoticeSecond, Years}));
   ConsoleWriteLn(rtl::Format(u"    E-Mail: %s, Internet: %s", {kContactEmail, kWebsite}));
 }
 

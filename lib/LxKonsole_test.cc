@@ -24,6 +24,22 @@ TEST(ConsoleWriteTest, LineEndsAndEmptyTexts) {
   EXPECT_EQ(os.outputWrites[1], "x\r\n");  // a line and its end in one write
 }
 
+// Short lines are put together on the stack, long ones on the heap: either
+// way the text and its end go out as one text.
+TEST(ConsoleWriteTest, LinesOfAnyLengthKeepTheirEnd) {
+  for (std::size_t length : {159, 160, 161, 1000}) {
+    static rtl::Text s_line;
+    s_line = rtl::Text(length, u'x');
+    FakeOs os;
+    os.fileKind[1] = rtl::FileKind::Disk;
+    jetzt_testing::RunInProcess(os, [] {
+      ConsoleWriteLn(s_line);
+      return 0;
+    });
+    EXPECT_EQ(os.written[1], std::string(length, 'x') + "\r\n") << length;
+  }
+}
+
 TEST(ConsoleWriteTest, EmptyTextOnUnusableOutputRaisesNothing) {
   FakeOs os;
   os.fileKind[1] = rtl::FileKind::Unknown;

@@ -1,5 +1,7 @@
 #include "runtime/charset.h"
 
+#include <algorithm>
+
 #include "runtime/os.h"
 
 namespace rtl {
@@ -34,29 +36,30 @@ char16_t Latin9UnitOf(unsigned char byte) {
   return byte;
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
-
-std::string EncodeUtf8(TextView text) {
-  std::string out;
-  out.reserve(text.size() + text.size() / 2);
+// The encoders write the bytes that fit in room and count all of them.
+// Locals only, so that the count stays in a register while bytes are stored;
+// where the room holds the most bytes that the text can become, no byte
+// needs the test for room (kChecked false).
+template <bool kChecked>
+std::size_t EncodeUtf8(TextView text, char* out, std::size_t room) {
+  std::size_t count = 0;
+  auto put = [&](char32_t byte) {
+    if (!kChecked || count < room) out[count] = static_cast<char>(byte);
+    ++count;
+  };
   for (size_t i = 0; i < text.size(); ++i) {
     char32_t c = text[i];
+    if (c < 0x80) {
+      // A run of ASCII, the bulk of every text: found first, then copied
+      // byte for unit in a loop the compiler can widen.
+      size_t end = i + 1;
+      while (end < text.size() && text[end] < 0x80) ++end;
+      size_t fit = !kChecked ? end - i : std::min(end - i, count < room ? room - count : 0);
+      for (size_t k = 0; k < fit; ++k) out[count + k] = static_cast<char>(text[i + k]);
+      count += end - i;
+      i = end - 1;
+      continue;
+    }
     if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() &&
         text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
       c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
@@ -64,24 +67,27 @@ std::string EncodeUtf8(TextView text) {
     } else if (c >= 0xD800 && c <= 0xDFFF) {
       c = kReplacement;
     }
-    AppendUtf8(out, c);
+    if (c < 0x800) {
+      put(0xC0 | (c >> 6));
+      put(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      put(0xE0 | (c >> 12));
+      put(0x80 | ((c >> 6) & 0x3F));
+      put(0x80 | (c & 0x3F));
+    } else {
+      put(0xF0 | (c >> 18));
+      put(0x80 | ((c >> 12) & 0x3F));
+      put(0x80 | ((c >> 6) & 0x3F));
+      put(0x80 | (c & 0x3F));
+    }
   }
-  return out;
+  return count;
 }
 
-void AppendUtf16(Text& out, char32_t c) {
-  if (c < 0x10000) {
-    out.push_back(static_cast<char16_t>(c));
-  } else {
-    c -= 0x10000;
-    out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
-    out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
-  }
-}
-
-Text DecodeUtf8(std::string_view bytes) {
-  Text out;
-  out.reserve(bytes.size());
+// Decodes into out, which has room for one unit per byte: no byte becomes
+// more than one unit, and four bytes become at most two. Returns the count.
+std::size_t DecodeUtf8(std::string_view bytes, char16_t* out) {
+  std::size_t count = 0;
   size_t i = 0;
   while (i < bytes.size()) {
     unsigned char b = static_cast<unsigned char>(bytes[i]);
@@ -89,8 +95,10 @@ Text DecodeUtf8(std::string_view bytes) {
     char32_t c;
     char32_t minimum;
     if (b < 0x80) {
-      out.push_back(b);
-      ++i;
+      // A run of ASCII, the bulk of every text, unit for byte.
+      do {
+        out[count++] = b;
+      } while (++i < bytes.size() && (b = static_cast<unsigned char>(bytes[i])) < 0x80);
       continue;
     } else if (b >= 0xC2 && b <= 0xDF) {
       length = 2, c = b & 0x1F, minimum = 0x80;
@@ -99,7 +107,7 @@ Text DecodeUtf8(std::string_view bytes) {
     } else if (b >= 0xF0 && b <= 0xF4) {
       length = 4, c = b & 0x07, minimum = 0x10000;
     } else {
-      out.push_back(kReplacement);
+      out[count++] = kReplacement;
       ++i;
       continue;
     }
@@ -112,19 +120,39 @@ Text DecodeUtf8(std::string_view bytes) {
     if (taken < length || c < minimum || c > 0x10FFFF ||
         (c >= 0xD800 && c <= 0xDFFF)) {
       // One replacement for the lead byte; what follows is decoded anew.
-      out.push_back(kReplacement);
+      out[count++] = kReplacement;
       ++i;
       continue;
     }
-    AppendUtf16(out, c);
+    if (c < 0x10000) {
+      out[count++] = static_cast<char16_t>(c);
+    } else {
+      c -= 0x10000;
+      out[count++] = static_cast<char16_t>(0xD800 + (c >> 10));
+      out[count++] = static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+    }
     i += taken;
   }
-  return out;
+  return count;
 }
 
-std::string EncodeSingleByte(std::uint32_t codePage, TextView text) {
-  std::string out;
-  out.reserve(text.size());
+std::size_t DecodeSingleByte(std::uint32_t codePage, std::string_view bytes, char16_t* out) {
+  std::size_t count = 0;
+  for (char c : bytes) {
+    unsigned char b = static_cast<unsigned char>(c);
+    if (codePage == kCodePageLatin1)
+      out[count++] = b;
+    else if (codePage == kCodePageLatin9)
+      out[count++] = Latin9UnitOf(b);
+    else
+      out[count++] = b < 0x80 ? b : kReplacement;
+  }
+  return count;
+}
+
+std::size_t EncodeSingleByte(std::uint32_t codePage, TextView text, char* out,
+                             std::size_t room) {
+  std::size_t count = 0;
   for (char16_t unit : text) {
     int byte;
     if (codePage == kCodePageLatin1)
@@ -133,9 +161,10 @@ std::string EncodeSingleByte(std::uint32_t codePage, TextView text) {
       byte = Latin9ByteOf(unit);
     else
       byte = unit < 0x80 ? unit : -1;
-    out.push_back(byte < 0 ? '?' : static_cast<char>(byte));
+    if (count < room) out[count] = byte < 0 ? '?' : static_cast<char>(byte);
+    ++count;
   }
-  return out;
+  return count;
 }
 
 }  // namespace
@@ -155,24 +184,40 @@ std::uint32_t CodePageOfCharset(std::string_view name) {
 }
 
 std::string EncodeText(std::uint32_t codePage, TextView text) {
-  if (codePage == kCodePageUtf8) return EncodeUtf8(text);
-  return EncodeSingleByte(codePage, text);
+  std::string out(kMaxBytesPerUnit * text.size(), '\0');
+  out.resize(EncodeTextInto(codePage, text, &out[0], out.size()));
+  return out;
+}
+
+std::size_t EncodeTextInto(std::uint32_t codePage, TextView text, char* out,
+                           std::size_t room) {
+  if (codePage == kCodePageUtf8) {
+    return room / kMaxBytesPerUnit >= text.size() ? EncodeUtf8<false>(text, out, room)
+                                                   : EncodeUtf8<true>(text, out, room);
+  }
+  return EncodeSingleByte(codePage, text, out, room);
 }
 
 Text DecodeText(std::uint32_t codePage, std::string_view bytes) {
-  if (codePage == kCodePageUtf8) return DecodeUtf8(bytes);
   Text out;
-  out.reserve(bytes.size());
-  for (char c : bytes) {
-    unsigned char b = static_cast<unsigned char>(c);
-    if (codePage == kCodePageLatin1)
-      out.push_back(b);
-    else if (codePage == kCodePageLatin9)
-      out.push_back(Latin9UnitOf(b));
-    else
-      out.push_back(b < 0x80 ? b : kReplacement);
-  }
+  DecodeTextInto(codePage, bytes, out);
   return out;
+}
+
+void DecodeTextInto(std::uint32_t codePage, std::string_view bytes, Text& out) {
+  // Short texts (names, arguments) are decoded on the stack and stored in
+  // one step; longer ones in place.
+  char16_t onStack[64];
+  if (bytes.size() <= sizeof onStack / sizeof onStack[0]) {
+    std::size_t count = codePage == kCodePageUtf8 ? DecodeUtf8(bytes, onStack)
+                                                  : DecodeSingleByte(codePage, bytes, onStack);
+    out.clear();  // then append: lighter than assign, which allows for overlap
+    out.append(onStack, count);
+    return;
+  }
+  out.resize(bytes.size());
+  out.resize(codePage == kCodePageUtf8 ? DecodeUtf8(bytes, &out[0])
+                                       : DecodeSingleByte(codePage, bytes, &out[0]));
 }
 
 }  // namespace rtl

@@ -2,6 +2,7 @@
 // locales use. Portable: tables and arithmetic only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -18,7 +19,19 @@ std::uint32_t CodePageOfCharset(std::string_view name);
 // UTF-8 for a lone surrogate). An unknown code page is treated as ASCII.
 std::string EncodeText(std::uint32_t codePage, TextView text);
 
+// Most bytes that one UTF-16 unit becomes in any code page above.
+constexpr std::size_t kMaxBytesPerUnit = 3;
+
+// EncodeText into out, which has room for room bytes: returns the number
+// of bytes of the whole conversion. Where that is more than room, out holds
+// only a part of them.
+std::size_t EncodeTextInto(std::uint32_t codePage, TextView text, char* out,
+                           std::size_t room);
+
 // Bytes to UTF-16. A byte sequence that does not decode becomes U+FFFD.
 Text DecodeText(std::uint32_t codePage, std::string_view bytes);
+
+// DecodeText into out, which it replaces; out's storage is used again.
+void DecodeTextInto(std::uint32_t codePage, std::string_view bytes, Text& out);
 
 }  // namespace rtl

@@ -34,6 +34,33 @@ TEST(CharsetTest, EncodesWithReplacementNeverFailing) {
   for (const Case& c : cases) EXPECT_EQ(EncodeText(c.codePage, c.text), c.bytes);
 }
 
+// Into a buffer of limited room: the count is that of the whole
+// conversion, and nothing is written past the room.
+TEST(CharsetTest, EncodesIntoLimitedRoom) {
+  struct Case {
+    std::uint32_t codePage;
+    const char16_t* text;
+    std::size_t room;
+    std::size_t count;
+    std::string written;
+  } cases[] = {
+      {kCodePageUtf8, u"J\u00e4n", 8, 4, "J\xC3\xA4n"},
+      {kCodePageUtf8, u"J\u00e4n", 4, 4, "J\xC3\xA4n"},
+      {kCodePageUtf8, u"J\u00e4n", 2, 4, "J\xC3"},       // cut inside a character
+      {kCodePageUtf8, u"\U0001F600", 3, 4, "\xF0\x9F\x98"},
+      {kCodePageUtf8, u"abc", 0, 3, ""},
+      {kCodePageUtf8, u"abcdef", 4, 6, "abcd"},            // cut inside a run of ASCII
+      {kCodePageUtf8, u"\u00e4bcd", 3, 5, "\xC3\xA4" "b"},  // a run after a wide one
+      {kCodePageLatin1, u"J\u00e4n", 2, 3, "J\xE4"},
+      {kCodePageAscii, u"M\u00e4r", 3, 3, "M?r"},
+  };
+  for (const Case& c : cases) {
+    std::string out(10, '#');
+    EXPECT_EQ(EncodeTextInto(c.codePage, c.text, &out[0], c.room), c.count) << c.room;
+    EXPECT_EQ(out, c.written + std::string(10 - c.written.size(), '#')) << c.room;
+  }
+}
+
 TEST(CharsetTest, DecodesMalformedBytesAsReplacement) {
   struct Case {
     std::uint32_t codePage;

@@ -64,18 +64,18 @@ Text FormatDateTime(TextView pattern, const SystemTime& time,
     switch (letter) {
       case u'd':
         if (run == 1)
-          out.append(IntToText(time.day));
+          AppendInt(out, time.day);
         else if (run == 2)
-          out.append(IntToText(time.day, 2));
+          AppendInt(out, time.day, 2);
         else
           out.append(NameAt(settings.ShortDayNames,
                             DayOfWeek(time.year, time.month, time.day) + 1));
         break;
       case u'm':
         if (lastTokenWasHour)
-          out.append(IntToText(time.minute, run == 1 ? 1 : 2));
+          AppendInt(out, time.minute, run == 1 ? 1 : 2);
         else if (run <= 2)
-          out.append(IntToText(time.month, static_cast<int>(run)));
+          AppendInt(out, time.month, static_cast<int>(run));
         else if (run == 3)
           out.append(NameAt(settings.ShortMonthNames, time.month));
         else
@@ -84,16 +84,16 @@ Text FormatDateTime(TextView pattern, const SystemTime& time,
       case u'y':
         if (run <= 2) {
           int twoDigits = time.year % 100;
-          out.append(IntToText(twoDigits < 0 ? -twoDigits : twoDigits, 2));
+          AppendInt(out, twoDigits < 0 ? -twoDigits : twoDigits, 2);
         } else {
-          out.append(IntToText(time.year, 4));
+          AppendInt(out, time.year, 4);
         }
         break;
       case u'h':
-        out.append(IntToText(time.hour, run == 1 ? 1 : 2));
+        AppendInt(out, time.hour, run == 1 ? 1 : 2);
         break;
       case u's':
-        out.append(IntToText(time.second, run == 1 ? 1 : 2));
+        AppendInt(out, time.second, run == 1 ? 1 : 2);
         break;
       default:
         out.append(pattern.substr(i, run));

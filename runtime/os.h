@@ -65,6 +65,15 @@ class Os {
   // Converts to bytes of a code page; a character the code page lacks
   // becomes a replacement, never an error.
   virtual std::string Encode(std::uint32_t codePage, TextView text) = 0;
+  // Encode into out, which has room for room bytes, without allocating
+  // where the system can: returns the number of bytes of the conversion,
+  // and where that is more than room, what out holds is of no use.
+  virtual std::size_t EncodeInto(std::uint32_t codePage, TextView text, char* out,
+                                 std::size_t room) {
+    std::string bytes = Encode(codePage, text);
+    if (bytes.size() <= room) bytes.copy(out, bytes.size());
+    return bytes.size();
+  }
   // Writes all bytes. Returns 0 or the system's error number.
   virtual std::uint32_t WriteFile(StdHandle handle, const char* data,
                                   std::size_t size) = 0;

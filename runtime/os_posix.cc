@@ -24,12 +24,14 @@
 #include <locale.h>
 #include <poll.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <cstring>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -72,6 +74,29 @@ bool IsCLocale(const char* name) {
          std::strcmp(name, "POSIX") == 0 || std::strncmp(name, "C.", 2) == 0;
 }
 
+// The locale name that setlocale(category, "") takes from the environment:
+// LC_ALL, the category's own variable, LANG, the first that is set and not
+// empty; "C" where none is.
+class LocaleEnvironment {
+ public:
+  const char* NameOf(const char* categoryVariable) const {
+    if (IsSet(all_)) return all_;
+    const char* own = getenv(categoryVariable);
+    if (IsSet(own)) return own;
+    const char* lang = getenv("LANG");
+    return IsSet(lang) ? lang : "C";
+  }
+
+ private:
+  static bool IsSet(const char* value) { return value != nullptr && value[0] != '\0'; }
+  const char* all_ = getenv("LC_ALL");
+};
+
+// The names of the locales that the C library has built in and never loads.
+bool IsBuiltInLocaleName(const char* name) {
+  return std::strcmp(name, "C") == 0 || std::strcmp(name, "POSIX") == 0;
+}
+
 // The time separator of a strftime time format: the character between the
 // hours and the minutes; ":" for %T, %R and anything that cannot be told.
 char16_t SeparatorOfTimeFormat(std::string_view format) {
@@ -93,25 +118,55 @@ class PosixOs final : public Os {
   PosixOs(int argc, char** argv) : argc_(argc), argv_(argv) {}
 
   void Startup() override {
-    for (int fd = 0; fd < 3; ++fd) usable_[fd] = fcntl(fd, F_GETFD) != -1;
+    // One poll tells which of the three descriptors are open; only one it
+    // reports as invalid (which it also does for an O_PATH descriptor) is
+    // asked again, one by one.
+    pollfd standard[3] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}};
+    bool polled = poll(standard, 3, 0) >= 0;
+    for (int fd = 0; fd < 3; ++fd) {
+      usable_[fd] = (polled && (standard[fd].revents & POLLNVAL) == 0) ||
+                    fcntl(fd, F_GETFD) != -1;
+    }
     // A reader that has gone away is an error of the write, not a signal.
     signal(SIGPIPE, SIG_IGN);
 
-    const char* ctype = setlocale(LC_CTYPE, "");
-    std::uint32_t codePage =
-        IsCLocale(ctype) ? kCodePageUtf8 : CodePageOfCharset(nl_langinfo(CODESET));
-    codePage_ = codePage == kCodePageAscii ? kCodePageUtf8 : codePage;
-
-    const char* time = setlocale(LC_TIME, "");
+    // The C and POSIX locales have no names (and need no loading).
+    LocaleEnvironment environment;
+    const char* time = IsBuiltInLocaleName(environment.NameOf("LC_TIME"))
+                           ? nullptr
+                           : setlocale(LC_TIME, "");
     hasLocaleNames_ = !IsCLocale(time);
     if (hasLocaleNames_) {
       timeCodePage_ = CodePageOfCharset(nl_langinfo(_NL_TIME_CODESET));
     }
+
+    // The output's code page is the character set of the LC_CTYPE locale.
+    // Loading that locale costs as much as all the rest of a run, so it is
+    // loaded only where its character set is not known without: the C and
+    // POSIX locales have none of their own, and a locale already loaded for
+    // LC_TIME under the same name has the one of its LC_TIME data (a
+    // compiled locale has one character set for all its categories).
+    std::uint32_t codePage;
+    const char* ctypeName = environment.NameOf("LC_CTYPE");
+    if (IsBuiltInLocaleName(ctypeName)) {
+      codePage = kCodePageUtf8;
+    } else if (hasLocaleNames_ && std::strcmp(ctypeName, time) == 0) {
+      codePage = timeCodePage_;
+    } else {
+      const char* ctype = setlocale(LC_CTYPE, "");
+      codePage = IsCLocale(ctype) ? kCodePageUtf8 : CodePageOfCharset(nl_langinfo(CODESET));
+    }
+    codePage_ = codePage == kCodePageAscii ? kCodePageUtf8 : codePage;
   }
 
   Text ProgramPath() override {
+    // Most paths fit on the stack; a longer one is read whole on the heap.
+    char onStack[512];
+    ssize_t length = readlink("/proc/self/exe", onStack, sizeof onStack);
+    if (length >= 0 && static_cast<size_t>(length) < sizeof onStack)
+      return DecodeText(codePage_, std::string_view(onStack, static_cast<size_t>(length)));
     std::string path;
-    for (size_t size = 256;; size *= 2) {
+    for (size_t size = 2 * sizeof onStack;; size *= 2) {
       path.resize(size);
       ssize_t n = readlink("/proc/self/exe", &path[0], size);
       if (n < 0) {
@@ -143,7 +198,8 @@ class PosixOs final : public Os {
   bool GetConsoleMode(StdHandle handle, std::uint32_t& mode) override {
     termios t;
     int fd = Descriptor(handle);
-    if (fd < 0 || !isatty(fd) || tcgetattr(fd, &t) != 0) return false;
+    // tcgetattr fails for anything but a terminal: no isatty first.
+    if (fd < 0 || tcgetattr(fd, &t) != 0) return false;
     bool on = handle == StdHandle::Input ? (t.c_lflag & ISIG) != 0
                                          : (t.c_oflag & OPOST) != 0;
     mode = on ? kProcessedModeBit : 0;
@@ -153,7 +209,7 @@ class PosixOs final : public Os {
   bool SetConsoleMode(StdHandle handle, std::uint32_t mode) override {
     termios t;
     int fd = Descriptor(handle);
-    if (fd < 0 || !isatty(fd) || tcgetattr(fd, &t) != 0) return false;
+    if (fd < 0 || tcgetattr(fd, &t) != 0) return false;
     bool want = (mode & kProcessedModeBit) != 0;
     auto& flags = handle == StdHandle::Input ? t.c_lflag : t.c_oflag;
     auto bit = handle == StdHandle::Input ? ISIG : OPOST;
@@ -182,6 +238,11 @@ class PosixOs final : public Os {
 
   std::string Encode(std::uint32_t codePage, TextView text) override {
     return EncodeText(codePage, text);
+  }
+
+  std::size_t EncodeInto(std::uint32_t codePage, TextView text, char* out,
+                         std::size_t room) override {
+    return EncodeTextInto(codePage, text, out, room);
   }
 
   std::uint32_t WriteFile(StdHandle handle, const char* data,
@@ -259,12 +320,12 @@ class PosixOs final : public Os {
       default:
         return false;
     }
-    out = DecodeText(timeCodePage_, nl_langinfo(what));
+    DecodeTextInto(timeCodePage_, nl_langinfo(what), out);
     return true;
   }
 
   void UpperCase(Text& text) override {
-    for (char16_t& unit : text) unit = UnicodeUpperCase(unit);
+    for (char16_t& unit : text) unit = UpperCaseUnit(unit);
   }
 
  private:
@@ -285,8 +346,12 @@ class PosixOs final : public Os {
 }  // namespace
 
 Os& SystemOs(int argc, char** argv) {
-  static PosixOs os(argc, argv);
-  return os;
+  // Made once, by main, and never destroyed (it holds nothing to release):
+  // no guard for a function-local static and no destructor to register.
+  alignas(PosixOs) static unsigned char storage[sizeof(PosixOs)];
+  static PosixOs* os = nullptr;
+  if (os == nullptr) os = new (storage) PosixOs(argc, argv);
+  return *os;
 }
 
 }  // namespace rtl

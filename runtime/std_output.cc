@@ -34,13 +34,23 @@ void StdOutputStream::Write(TextView text) {
   if (!open_) {
     if (std::uint32_t error = Open()) throw EInOutError(static_cast<std::int32_t>(error));
   }
-  std::string bytes = os_.Encode(codePage_, text);
+  // A text of usual length is converted on the stack, a longer one on the
+  // heap.
+  char onStack[kStackBytes];
+  std::string onHeap;
+  const char* bytes = onStack;
+  std::size_t size = os_.EncodeInto(codePage_, text, onStack, sizeof onStack);
+  if (size > sizeof onStack) {
+    onHeap = os_.Encode(codePage_, text);
+    bytes = onHeap.data();
+    size = onHeap.size();
+  }
   std::uint32_t error = 0;
   std::size_t done = 0;
-  while (done < bytes.size()) {
+  while (done < size) {
     std::size_t room = kBufferSize - used_;
-    std::size_t take = bytes.size() - done < room ? bytes.size() - done : room;
-    std::memcpy(buffer_ + used_, bytes.data() + done, take);
+    std::size_t take = size - done < room ? size - done : room;
+    std::memcpy(buffer_ + used_, bytes + done, take);
     used_ += take;
     done += take;
     if (used_ == kBufferSize) {

@@ -16,6 +16,8 @@ class Os;
 class StdOutputStream {
  public:
   static constexpr std::size_t kBufferSize = 128;
+  // Bytes of a converted text that Write keeps on the stack.
+  static constexpr std::size_t kStackBytes = 512;
 
   explicit StdOutputStream(Os& os) : os_(os) {}
   StdOutputStream(const StdOutputStream&) = delete;

@@ -62,6 +62,23 @@ TEST(StdOutputStreamTest, CodePageByKindOfOutput) {
   }
 }
 
+// A text converts on the stack up to kStackBytes bytes and on the heap
+// beyond; both arrive whole, in 128-byte pieces on a character device.
+TEST(StdOutputStreamTest, TextsAroundTheStackLimitArriveWhole) {
+  const std::size_t limit = StdOutputStream::kStackBytes;
+  for (std::size_t units : {limit / 2 - 1, limit / 2, limit / 2 + 1, limit * 2}) {
+    FakeOs os;
+    os.fileKind[1] = FileKind::Char;
+    os.consoleCP = kCodePageUtf8;  // two bytes for each "ä"
+    StdOutputStream out(os);
+    out.Write(Text(units, u'ä'));
+    std::string expected;
+    for (std::size_t i = 0; i < units; ++i) expected += "\xC3\xA4";
+    EXPECT_EQ(os.written[1], expected) << units;
+    EXPECT_EQ(os.outputWrites.size(), (2 * units + 127) / 128) << units;
+  }
+}
+
 TEST(StdOutputStreamTest, EmptyTextNeverOpensOrFails) {
   FakeOs os;
   os.fileKind[1] = FileKind::Unknown;

@@ -11,38 +11,45 @@ Text Trim(TextView s) {
 }
 
 Text Format(TextView pattern, std::initializer_list<TextView> args) {
+  // Room for the pattern and every argument: one allocation at most.
+  std::size_t size = pattern.size();
+  for (TextView arg : args) size += arg.size();
   Text out;
-  out.reserve(pattern.size());
+  out.reserve(size);
   auto next = args.begin();
-  for (size_t i = 0; i < pattern.size(); ++i) {
-    char16_t c = pattern[i];
-    if (c == u'%' && i + 1 < pattern.size() &&
-        (pattern[i + 1] == u's' || pattern[i + 1] == u'd') &&
-        next != args.end()) {
+  size_t copied = 0;  // the pattern before this is in out
+  for (size_t i = 0; i + 1 < pattern.size() && next != args.end(); ++i) {
+    if (pattern[i] == u'%' && (pattern[i + 1] == u's' || pattern[i + 1] == u'd')) {
+      out.append(pattern.substr(copied, i - copied));
       out.append(*next++);
-      ++i;
-    } else {
-      out.push_back(c);
+      copied = ++i + 1;
     }
   }
+  out.append(pattern.substr(copied));
   return out;
 }
 
 Text IntToText(std::int64_t value, int minDigits) {
+  Text out;
+  AppendInt(out, value, minDigits);
+  return out;
+}
+
+void AppendInt(Text& out, std::int64_t value, int minDigits) {
+  // Digits from the end of a buffer that holds the longest number.
   char16_t digits[24];
-  int n = 0;
+  char16_t* first = digits + sizeof digits / sizeof digits[0];
   // Work on the magnitude as unsigned so that the smallest value is safe.
   std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value)
                                       : static_cast<std::uint64_t>(value);
   do {
-    digits[n++] = static_cast<char16_t>(u'0' + magnitude % 10);
+    *--first = static_cast<char16_t>(u'0' + magnitude % 10);
     magnitude /= 10;
   } while (magnitude != 0);
-  Text out;
+  int count = static_cast<int>(digits + sizeof digits / sizeof digits[0] - first);
   if (value < 0) out.push_back(u'-');
-  for (int pad = n; pad < minDigits; ++pad) out.push_back(u'0');
-  while (n > 0) out.push_back(digits[--n]);
-  return out;
+  if (count < minDigits) out.append(static_cast<size_t>(minDigits - count), u'0');
+  out.append(first, static_cast<size_t>(count));
 }
 
 Text ExtractFileName(TextView path, TextView delimiters) {

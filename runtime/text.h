@@ -26,6 +26,9 @@ Text Format(TextView pattern, std::initializer_list<TextView> args);
 // zero-padded to at least minDigits digits.
 Text IntToText(std::int64_t value, int minDigits = 1);
 
+// The same digits, appended to out.
+void AppendInt(Text& out, std::int64_t value, int minDigits = 1);
+
 // The part of a path after the last of the given delimiter characters.
 Text ExtractFileName(TextView path, TextView delimiters);
 

@@ -8,4 +8,10 @@ namespace rtl {
 // in the Basic Multilingual Plane (surrogates are left unchanged).
 char16_t UnicodeUpperCase(char16_t unit);
 
+// The same, with ASCII, the most common case, done in line.
+inline char16_t UpperCaseUnit(char16_t unit) {
+  if (unit < 0x80) return unit >= u'a' && unit <= u'z' ? static_cast<char16_t>(unit - 32) : unit;
+  return UnicodeUpperCase(unit);
+}
+
 }  // namespace rtl

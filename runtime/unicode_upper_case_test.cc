@@ -11,6 +11,8 @@ TEST(UnicodeUpperCaseTest, SimpleMappingOfOneUnit) {
     char16_t out;
   } cases[] = {
       {u'a', u'A'},       {u'z', u'Z'},       {u'A', u'A'},       {u'?', u'?'},
+      {u'`', u'`'},       {u'{', u'{'},       {u'@', u'@'},       {u'\x7F', u'\x7F'},
+      {u'\xB5', u'\u039C'},  // the first letter past ASCII (micro sign)
       {u'ä', u'Ä'},       {u'é', u'É'},       {u'ß', u'ß'},       {u'ÿ', u'\u0178'},
       {u'\u0101', u'\u0100'},  // alternating upper/lower pairs
       {u'\u03B1', u'\u0391'},  // Greek
@@ -22,6 +24,13 @@ TEST(UnicodeUpperCaseTest, SimpleMappingOfOneUnit) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(UnicodeUpperCase(c.in), c.out) << std::hex << static_cast<int>(c.in);
+}
+
+TEST(UnicodeUpperCaseTest, InLineFormAgreesForEveryUnit) {
+  for (char32_t c = 0; c <= 0xFFFF; ++c) {
+    char16_t unit = static_cast<char16_t>(c);
+    ASSERT_EQ(UpperCaseUnit(unit), UnicodeUpperCase(unit)) << std::hex << static_cast<int>(c);
+  }
 }
 
 }  // namespace

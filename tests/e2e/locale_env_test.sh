@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# End-to-end tests of how the program finds its character sets in the
+# environment: the output is in the LC_CTYPE locale's character set and the
+# names in the LC_TIME locale's, whichever variables name them (LC_ALL before
+# the category's own variable before LANG, empty ones skipped), and a run
+# from a deep directory still knows its own file name.
+# Usage: locale_env_test.sh path/to/jetzt (a build whose C library is shared)
+set -u
+jetzt=$(readlink -f "$1")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+header="\r\njetzt V1.01 (D10.3)\r\nDatum und Uhrzeit auf der Konsole. (C) Die Autoren von jetzt, 2009-2019\r\n    E-Mail: jetzt@example.org, Internet: https://example.org/jetzt\r\n\r\n"
+utf8="Datum:   Mo., 2. M\xc3\xa4rz 2026\r\nUhrzeit: 08:00:00\r\n"
+latin1="Datum:   Mo., 2. M\xe4rz 2026\r\nUhrzeit: 08:00:00\r\n"
+
+# Each case: the variables to set (the rest unset), then the expected lines.
+while IFS='#' read -r variables expected; do
+  # shellcheck disable=SC2086  # the variables are words on purpose
+  env -i TZ=UTC $variables faketime -f '2026-03-02 08:00:00' "$jetzt" >"$work/out" 2>&1
+  printf "$header${!expected}" >"$work/expected"
+  cmp -s "$work/expected" "$work/out" || {
+    fail "$variables"
+    diff <(od -c "$work/expected") <(od -c "$work/out") | head -10
+  }
+done <<'EOF2'
+LANG=de_DE.ISO-8859-1#latin1
+LC_ALL= LANG=de_DE.ISO-8859-1#latin1
+LC_TIME=de_DE.ISO-8859-1#utf8
+LC_CTYPE=POSIX LC_TIME=de_DE.ISO-8859-1#utf8
+LC_CTYPE=C LANG=de_DE.ISO-8859-1#utf8
+LC_CTYPE=de_DE.ISO-8859-1 LC_TIME=de_DE.UTF-8#latin1
+LC_CTYPE=de_DE.UTF-8 LC_TIME=de_DE.ISO-8859-1#utf8
+LC_CTYPE=de_DE.ISO-8859-1 LANG=de_DE.UTF-8#latin1
+LC_ALL=de_DE.ISO-8859-1 LC_CTYPE=de_DE.UTF-8#latin1
+LC_ALL=de_DE.UTF-8 LC_TIME=de_DE.ISO-8859-1#utf8
+LC_CTYPE=de_DE.iso88591 LC_TIME=de_DE.ISO-8859-1#latin1
+LC_CTYPE=xx_YY.ISO-8859-1 LC_TIME=de_DE.ISO-8859-1#utf8
+EOF2
+
+# A program path far longer than any buffer on the stack.
+deep=$work
+for part in 1 2 3 4 5; do deep=$deep/$(printf "%0200d" "$part"); done
+mkdir -p "$deep" && cp "$jetzt" "$deep/jetzt"
+TZ=UTC LC_ALL=C faketime -f '2026-03-02 08:00:00' "$deep/jetzt" /? >"$work/out" 2>&1
+grep -qa "^jetzt V1.01 (D10.3)"$'\r'"\$" "$work/out" || fail "deep path: header $(head -c 80 "$work/out" | od -c | head -3)"
+grep -qa "^Syntax: jetzt \[/?|/H\]"$'\r'"\$" "$work/out" || fail "deep path: help"
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures failure(s)"
+  exit 1
+fi
+echo "all locale environment checks passed"
