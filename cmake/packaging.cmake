@@ -1,5 +1,6 @@
-# Installation and packages: the program, its German manual page, the README
-# and the license; a Debian package made by CPack from the same install.
+# Installation and packages. Linux: the program, its German manual page, the
+# README and the license; a Debian package made by CPack from the same
+# install. Windows: an install laid out as the Windows archive is.
 include(GNUInstallDirs)
 
 # The version the program prints in its header (V1.01).
@@ -12,13 +13,34 @@ function(jetzt_man_text out value)
   string(REPLACE "-" "\\-" value "${value}")
   set(${out} "${value}" PARENT_SCOPE)
 endfunction()
-jetzt_man_text(JETZT_MAN_CONTACT_EMAIL "${JETZT_CONTACT_EMAIL}")
-jetzt_man_text(JETZT_MAN_WEBSITE "${JETZT_WEBSITE}")
-configure_file(docs/jetzt.1.in docs/jetzt.1 @ONLY)
 
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/docs/jetzt.1
-        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES README.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+if(WIN32)
+  # The program in a folder named for its machine, beside it the German
+  # text and the license, both with CR LF for Notepad: installing the 32-bit
+  # and the 64-bit build into one folder gives the archive's tree.
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(JETZT_WINDOWS_MACHINE x86_64)
+  else()
+    set(JETZT_WINDOWS_MACHINE i686)
+  endif()
+  install(TARGETS jetzt RUNTIME DESTINATION ${JETZT_WINDOWS_MACHINE})
+  file(READ LICENSE license)
+  string(REPLACE "\r\n" "\n" license "${license}")
+  string(REPLACE "\n" "\r\n" license "${license}")
+  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/generated/LICENSE.txt "${license}")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS LICENSE)
+  install(FILES packaging/windows/LIESMICH.txt ${CMAKE_CURRENT_BINARY_DIR}/generated/LICENSE.txt
+          DESTINATION .)
+else()
+  jetzt_man_text(JETZT_MAN_CONTACT_EMAIL "${JETZT_CONTACT_EMAIL}")
+  jetzt_man_text(JETZT_MAN_WEBSITE "${JETZT_WEBSITE}")
+  configure_file(docs/jetzt.1.in docs/jetzt.1 @ONLY)
+
+  install(TARGETS jetzt RUNTIME DESTINATION bin)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/docs/jetzt.1
+          DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES README.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endif()
 
 set(CPACK_PACKAGE_NAME jetzt)
 set(CPACK_PACKAGE_VERSION ${JETZT_VERSION})
