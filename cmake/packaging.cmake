@@ -1,6 +1,7 @@
 # Installation and packages. Linux: the program, its German manual page, the
 # README and the license; a Debian package made by CPack from the same
-# install. Windows: an install laid out as the Windows archive is.
+# install. Windows: the version resource of jetzt.exe, and an install laid
+# out as the Windows archive is.
 include(GNUInstallDirs)
 
 # The version the program prints in its header (V1.01).
@@ -15,6 +16,16 @@ function(jetzt_man_text out value)
 endfunction()
 
 if(WIN32)
+  # File and product version in the file's properties: 1.01 is 1,1,0,0.
+  enable_language(RC)
+  if(NOT JETZT_VERSION MATCHES "^([0-9]+)\\.([0-9]+)$")
+    message(FATAL_ERROR "JETZT_VERSION ${JETZT_VERSION}: not MAJOR.MINOR")
+  endif()
+  math(EXPR JETZT_VERSION_MAJOR "${CMAKE_MATCH_1}")
+  math(EXPR JETZT_VERSION_MINOR "${CMAKE_MATCH_2}")
+  configure_file(app/jetzt.rc.in generated/jetzt.rc @ONLY)
+  target_sources(jetzt PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/generated/jetzt.rc)
+
   # The program in a folder named for its machine, beside it the German
   # text and the license, both with CR LF for Notepad: installing the 32-bit
   # and the 64-bit build into one folder gives the archive's tree.

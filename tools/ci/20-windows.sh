@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Windows: the 32-bit and the 64-bit cross build. CTest checks both program
-# files (PE format, console, system DLLs only) and runs the 64-bit unit and
-# end-to-end tests under wine64; this machine runs no 32-bit program.
+# files (PE format, console, system DLLs only, version resource) and runs
+# the 64-bit unit and end-to-end tests under wine64; this machine runs no
+# 32-bit program.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 . tests/wine/env.sh
