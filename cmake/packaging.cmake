@@ -1,7 +1,7 @@
 # Installation and packages. Linux: the program, its German manual page, the
 # README and the license; a Debian package made by CPack from the same
 # install. Windows: the version resource of jetzt.exe, and an install laid
-# out as the Windows archive is.
+# out as the Windows archive is (packaging/windows/zip.cmake makes it).
 include(GNUInstallDirs)
 
 # The version the program prints in its header (V1.01).
@@ -79,6 +79,11 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
   set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/packaging/debian/stage.cmake)
   set(CPACK_JETZT_DEBIAN_DIR ${CMAKE_CURRENT_SOURCE_DIR}/packaging/debian)
   set(CPACK_JETZT_LICENSE ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE)
+elseif(WIN32)
+  # `cpack` in one Windows build zips that build alone; the archive of both
+  # builds is made by packaging/windows/zip.cmake.
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_FILE_NAME jetzt-${JETZT_VERSION}-windows-${JETZT_WINDOWS_MACHINE})
 endif()
 
 include(CPack)
