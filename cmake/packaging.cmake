@@ -1,5 +1,7 @@
-# Installation and packages: the program, its German manual page, the README
-# and the license; a Debian package made by CPack from the same install.
+# Installation and packages. Linux: the program, its German manual page, the
+# README and the license; a Debian package made by CPack from the same
+# install. Windows: the version resource of jetzt.exe, and an install laid
+# out as the Windows archive is (packaging/windows/zip.cmake makes it).
 include(GNUInstallDirs)
 
 # The version the program prints in its header (V1.01).
@@ -12,13 +14,44 @@ function(jetzt_man_text out value)
   string(REPLACE "-" "\\-" value "${value}")
   set(${out} "${value}" PARENT_SCOPE)
 endfunction()
-jetzt_man_text(JETZT_MAN_CONTACT_EMAIL "${JETZT_CONTACT_EMAIL}")
-jetzt_man_text(JETZT_MAN_WEBSITE "${JETZT_WEBSITE}")
-configure_file(docs/jetzt.1.in docs/jetzt.1 @ONLY)
 
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/docs/jetzt.1
-        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES README.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+if(WIN32)
+  # File and product version in the file's properties: 1.01 is 1,1,0,0.
+  enable_language(RC)
+  if(NOT JETZT_VERSION MATCHES "^([0-9]+)\\.([0-9]+)$")
+    message(FATAL_ERROR "JETZT_VERSION ${JETZT_VERSION}: not MAJOR.MINOR")
+  endif()
+  math(EXPR JETZT_VERSION_MAJOR "${CMAKE_MATCH_1}")
+  math(EXPR JETZT_VERSION_MINOR "${CMAKE_MATCH_2}")
+  configure_file(app/jetzt.rc.in generated/jetzt.rc @ONLY)
+  target_sources(jetzt PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/generated/jetzt.rc)
+
+  # The program in a folder named for its machine, beside it the German
+  # text and the license, both with CR LF for Notepad: installing the 32-bit
+  # and the 64-bit build into one folder gives the archive's tree.
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(JETZT_WINDOWS_MACHINE x86_64)
+  else()
+    set(JETZT_WINDOWS_MACHINE i686)
+  endif()
+  install(TARGETS jetzt RUNTIME DESTINATION ${JETZT_WINDOWS_MACHINE})
+  file(READ LICENSE license)
+  string(REPLACE "\r\n" "\n" license "${license}")
+  string(REPLACE "\n" "\r\n" license "${license}")
+  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/generated/LICENSE.txt "${license}")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS LICENSE)
+  install(FILES packaging/windows/LIESMICH.txt ${CMAKE_CURRENT_BINARY_DIR}/generated/LICENSE.txt
+          DESTINATION .)
+else()
+  jetzt_man_text(JETZT_MAN_CONTACT_EMAIL "${JETZT_CONTACT_EMAIL}")
+  jetzt_man_text(JETZT_MAN_WEBSITE "${JETZT_WEBSITE}")
+  configure_file(docs/jetzt.1.in docs/jetzt.1 @ONLY)
+
+  install(TARGETS jetzt RUNTIME DESTINATION bin)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/docs/jetzt.1
+          DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES README.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endif()
 
 set(CPACK_PACKAGE_NAME jetzt)
 set(CPACK_PACKAGE_VERSION ${JETZT_VERSION})
@@ -46,6 +79,11 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
   set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/packaging/debian/stage.cmake)
   set(CPACK_JETZT_DEBIAN_DIR ${CMAKE_CURRENT_SOURCE_DIR}/packaging/debian)
   set(CPACK_JETZT_LICENSE ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE)
+elseif(WIN32)
+  # `cpack` in one Windows build zips that build alone; the archive of both
+  # builds is made by packaging/windows/zip.cmake.
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_FILE_NAME jetzt-${JETZT_VERSION}-windows-${JETZT_WINDOWS_MACHINE})
 endif()
 
 include(CPack)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks a Windows program file: a console program of the expected machine
-# that imports system DLLs only (no C++ runtime or thread DLL beside it), and
-# reads its arguments from GetCommandLineW, not through CommandLineToArgvW.
+# that imports system DLLs only (no C++ runtime or thread DLL beside it),
+# reads its arguments from GetCommandLineW, not through CommandLineToArgvW,
+# and carries the German version resource that the file's properties show.
 # Usage: windows_exe_check.sh OBJDUMP PROGRAM.exe 32|64
 set -u
 objdump=$1 exe=$2 bits=$3
@@ -28,6 +29,36 @@ for dll in $dlls; do
 done
 grep -qw GetCommandLineW <<<"$headers" || fail "GetCommandLineW not imported"
 grep -qw CommandLineToArgvW <<<"$headers" && fail "imports CommandLineToArgvW"
+
+# The version resource, read back as .rc text by the windres of the same
+# binutils. It writes a character outside ASCII as the octal escape of its
+# UTF-16 unit: \251 is the copyright sign, and \303 or \302 would be UTF-8
+# taken for single bytes.
+windres=${objdump%objdump}windres
+if resource=$("$windres" -i "$exe" -O rc 2>&1); then
+  resource=$(sed 's/^[[:space:]]*//' <<<"$resource")
+  [ "$(grep -c ' VERSIONINFO$' <<<"$resource")" = 1 ] || fail "not one version resource"
+  while IFS= read -r line; do
+    grep -qxF -- "$line" <<<"$resource" || fail "version resource without: $line"
+  done <<'EOF'
+LANGUAGE 7, 1
+FILEVERSION 1, 1, 0, 0
+PRODUCTVERSION 1, 1, 0, 0
+FILETYPE 0x1
+BLOCK "040704B0"
+VALUE "FileVersion", "1.01"
+VALUE "ProductVersion", "1.01"
+VALUE "FileDescription", "Datum und Uhrzeit auf der Konsole"
+VALUE "ProductName", "jetzt"
+VALUE "InternalName", "jetzt"
+VALUE "OriginalFilename", "jetzt.exe"
+VALUE "LegalCopyright", L"Copyright \251 2009-2019 Die Autoren von jetzt (MIT-Lizenz)"
+VALUE "Translation", 0x407, 1200
+EOF
+  grep -q '\\30[23]' <<<"$resource" && fail "version resource texts are UTF-8 read as bytes"
+else
+  fail "$windres -i $exe: $resource"
+fi
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures failure(s) in $exe"

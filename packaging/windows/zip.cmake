@@ -1,0 +1,30 @@
+# CPack configuration of the Windows archive: the 32-bit and the 64-bit
+# build installed into one tree, which is the archive's layout
+#
+#   jetzt-1.01-windows/i686/jetzt.exe
+#   jetzt-1.01-windows/x86_64/jetzt.exe
+#   jetzt-1.01-windows/LIESMICH.txt
+#   jetzt-1.01-windows/LICENSE.txt
+#
+# Build both presets first (build/windows-x86, build/windows-x64), then,
+# from the source folder:
+#
+#   cpack --config packaging/windows/zip.cmake -B build/windows-zip
+get_filename_component(jetzt_build "${CMAKE_CURRENT_LIST_DIR}/../../build" ABSOLUTE)
+set(jetzt_x86 ${jetzt_build}/windows-x86)
+set(jetzt_x64 ${jetzt_build}/windows-x64)
+foreach(jetzt_dir IN ITEMS ${jetzt_x86} ${jetzt_x64})
+  if(NOT EXISTS ${jetzt_dir}/CPackConfig.cmake)
+    message(FATAL_ERROR "${jetzt_dir}: not configured; build the Windows presets first")
+  endif()
+endforeach()
+
+# Name, version, vendor and stripping as the builds set them.
+include(${jetzt_x64}/CPackConfig.cmake)
+
+set(CPACK_GENERATOR ZIP)
+set(CPACK_PACKAGE_FILE_NAME ${CPACK_PACKAGE_NAME}-${CPACK_PACKAGE_VERSION}-windows)
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+set(CPACK_INSTALL_CMAKE_PROJECTS
+    ${jetzt_x86} jetzt ALL /
+    ${jetzt_x64} jetzt ALL /)
