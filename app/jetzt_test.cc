@@ -146,7 +146,8 @@ TEST_F(JetztRunTest, HelpSwitches) {
     run.UseGermanWindowsLocale();
     run.arguments = c.arguments;
     EXPECT_EQ(jetzt::Run(run), 0);
-    EXPECT_EQ(run.written[1], kHeader + c.after) << jetzt_testing::Utf8(c.arguments.empty() ? u"" : c.arguments[0]);
+    EXPECT_EQ(run.written[1], kHeader + c.after)
+        << jetzt_testing::Utf8(c.arguments.empty() ? u"" : c.arguments[0]);
     EXPECT_EQ(std::count(run.events.begin(), run.events.end(), "beep"), c.beep ? 1 : 0);
   }
 }

@@ -32,10 +32,11 @@ void ShowHelp(bool WithBeep) {
   if (WithBeep) rtl::Platform().MessageBeep();
   ConsoleWriteLn(u"Dieses Programm zeigt das aktuelle Datum und die aktuelle Uhrzeit an.");
   ConsoleWriteLn(u"");
-  ConsoleWriteLn(rtl::Format(u"Syntax: %s [%s|%s]",
-                             {rtl::ProgramFileName(), kHelpSwitch, kHelpSwitchLetter}));
+  ConsoleWriteLn(
+      rtl::Format(u"Syntax: %s [%s|%s]", {rtl::ProgramFileName(), kHelpSwitch, kHelpSwitchLetter}));
   ConsoleWriteLn(u"");
-  ConsoleWriteLn(rtl::Format(u"%s oder %s  =  Zeigt diese Hilfe.", {kHelpSwitch, kHelpSwitchLetter}));
+  ConsoleWriteLn(
+      rtl::Format(u"%s oder %s  =  Zeigt diese Hilfe.", {kHelpSwitch, kHelpSwitchLetter}));
   ConsoleWriteLn(u"");
   ConsoleWriteLn(rtl::Format(u"Beispiel: %s", {rtl::ProgramFileName()}));
   ConsoleWriteLn(u"");

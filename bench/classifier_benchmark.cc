@@ -78,10 +78,10 @@ void BM_TParamClass(benchmark::State& state, Shape shape) {
 }
 
 // 1 KB to 1 MB of command line, each shape fitted on its own.
-#define CLASSIFIER_BENCHMARK(function, shape)                                    \
-  BENCHMARK_CAPTURE(function, shape, shape)                                     \
-      ->RangeMultiplier(4)                                                      \
-      ->Range(1 << 10, 1 << 20)                                                 \
+#define CLASSIFIER_BENCHMARK(function, shape) \
+  BENCHMARK_CAPTURE(function, shape, shape)   \
+      ->RangeMultiplier(4)                    \
+      ->Range(1 << 10, 1 << 20)               \
       ->Complexity(benchmark::oN)
 
 CLASSIFIER_BENCHMARK(BM_SplitParameterString, kWords);

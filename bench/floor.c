@@ -2,7 +2,7 @@
    as a run without arguments. It loads the LC_TIME locale, reads the clock
    once, takes the names from the locale (built-in German ones for C and
    POSIX), formats by hand and writes everything with a single write. */
-#define _GNU_SOURCE  /* ALTMON_1 */
+#define _GNU_SOURCE /* ALTMON_1 */
 #include <langinfo.h>
 #include <locale.h>
 #include <string.h>
@@ -20,15 +20,17 @@
 #endif
 
 static const char kHeader[] =
-    "\r\n" HEADER_NAME " V1.01 (D10.3)\r\n"
+    "\r\n" HEADER_NAME
+    " V1.01 (D10.3)\r\n"
     "Datum und Uhrzeit auf der Konsole. (C) Die Autoren von jetzt, 2009-2019\r\n"
-    "    E-Mail: " CONTACT_EMAIL ", Internet: " WEBSITE "\r\n"
+    "    E-Mail: " CONTACT_EMAIL ", Internet: " WEBSITE
+    "\r\n"
     "\r\n";
 
 static const char* const kDays[7] = {"So", "Mo", "Di", "Mi", "Do", "Fr", "Sa"};
-static const char* const kMonths[12] = {
-    "J\xc3\xa4nner", "Februar", "M\xc3\xa4rz", "April", "Mai", "Juni", "Juli",
-    "August", "September", "Oktober", "November", "Dezember"};
+static const char* const kMonths[12] = {"J\xc3\xa4nner", "Februar", "M\xc3\xa4rz", "April",
+                                        "Mai",           "Juni",    "Juli",        "August",
+                                        "September",     "Oktober", "November",    "Dezember"};
 
 static char* Append(char* p, const char* s) {
   size_t n = strlen(s);

@@ -13,13 +13,13 @@
 #endif
 
 static const char kText[] =
-    "\r\n" HEADER_NAME " V1.01 (D10.3)\r\n"
+    "\r\n" HEADER_NAME
+    " V1.01 (D10.3)\r\n"
     "Datum und Uhrzeit auf der Konsole. (C) Die Autoren von jetzt, 2009-2019\r\n"
-    "    E-Mail: " CONTACT_EMAIL ", Internet: " WEBSITE "\r\n"
+    "    E-Mail: " CONTACT_EMAIL ", Internet: " WEBSITE
+    "\r\n"
     "\r\n"
     "Datum:   Do., 15. J\xc3\xa4nner 2026\r\n"
     "Uhrzeit: 23:59:59\r\n";
 
-int main(void) {
-  return write(1, kText, sizeof kText - 1) == (ssize_t)(sizeof kText - 1) ? 0 : 1;
-}
+int main(void) { return write(1, kText, sizeof kText - 1) == (ssize_t)(sizeof kText - 1) ? 0 : 1; }

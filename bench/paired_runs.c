@@ -32,11 +32,11 @@ enum { kMaxCommands = 16, kMaxEnv = 16, kMemoryRounds = 5 };
 struct Command {
   const char* name;
   char** argv;
-  double* wall;    /* seconds, one per round */
-  double* ratio;   /* wall / wall of the first command in the same round */
-  double* cpu;     /* user + system seconds, one per round */
+  double* wall;  /* seconds, one per round */
+  double* ratio; /* wall / wall of the first command in the same round */
+  double* cpu;   /* user + system seconds, one per round */
   double* cpuRatio;
-  long* peakKb;    /* KB, one per memory round */
+  long* peakKb; /* KB, one per memory round */
 };
 
 static double Now(void) {
@@ -139,7 +139,8 @@ int main(int argc, char** argv) {
   int envCount = 0;
   int i = 2;
   for (; i < argc && strcmp(argv[i], "--") != 0; ++i) {
-    if (strcmp(argv[i], "-e") == 0 && i + 1 < argc && envCount < kMaxEnv) env[envCount++] = argv[++i];
+    if (strcmp(argv[i], "-e") == 0 && i + 1 < argc && envCount < kMaxEnv)
+      env[envCount++] = argv[++i];
     if (strcmp(argv[i], "-o") == 0 && i + 1 < argc) output = argv[++i];
   }
   env[envCount] = NULL;
@@ -195,8 +196,8 @@ int main(int argc, char** argv) {
     }
   }
 
-  printf("%-9s %11s %8s %15s %10s %8s %15s %9s\n", "command", "median wall", "ratio",
-         "quartiles", "median cpu", "ratio", "quartiles", "peak RSS");
+  printf("%-9s %11s %8s %15s %10s %8s %15s %9s\n", "command", "median wall", "ratio", "quartiles",
+         "median cpu", "ratio", "quartiles", "peak RSS");
   for (int k = 0; k < count; ++k) {
     struct Command* c = &commands[k];
     qsort(c->wall, (size_t)rounds, sizeof(double), CompareDoubles);

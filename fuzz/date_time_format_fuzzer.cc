@@ -58,8 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   rtl::SystemTime t;
   std::size_t pos = 0;
-  for (int* field : {&t.year, &t.month, &t.dayOfWeek, &t.day, &t.hour, &t.minute, &t.second,
-                     &t.milliseconds})
+  for (int* field :
+       {&t.year, &t.month, &t.dayOfWeek, &t.day, &t.hour, &t.minute, &t.second, &t.milliseconds})
     *field = jetzt_fuzz::NumberAt(lines[0], pos);
   rtl::TFormatSettings s;
   s.TimeSeparator = lines[1].empty() ? u'\0' : lines[1][0];
@@ -68,7 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (Text& name : s.ShortMonthNames) name = lines[line++];
   for (Text& name : s.LongMonthNames) name = lines[line++];
   Text pattern;
-  for (; line < lines.size(); ++line) pattern += lines[line] + (line + 1 < lines.size() ? u"\n" : u"");
+  for (; line < lines.size(); ++line)
+    pattern += lines[line] + (line + 1 < lines.size() ? u"\n" : u"");
 
   std::size_t longestName = 0;
   for (const Text& name : s.ShortDayNames) longestName = std::max(longestName, name.size());
@@ -95,12 +96,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // can give; the weekday comes from the date alone.
   Text dateLine = rtl::FormatDateTime(kDatePattern, t, s);
   Text timeLine = rtl::FormatDateTime(kTimePattern, t, s);
-  bool validDate = t.year >= 1 && t.year <= 9999 && t.month >= 1 && t.month <= 12 &&
-                   t.day >= 1 && t.day <= 31;
+  bool validDate =
+      t.year >= 1 && t.year <= 9999 && t.month >= 1 && t.month <= 12 && t.day >= 1 && t.day <= 31;
   if (validDate) {
-    Text expected = u"Datum:   " + s.ShortDayNames[static_cast<std::size_t>(Weekday(t.year, t.month, t.day))] +
-                    u"., " + Digits(t.day, 1) + u". " + s.LongMonthNames[static_cast<std::size_t>(t.month - 1)] +
-                    u" " + Digits(t.year, 4);
+    Text expected =
+        u"Datum:   " + s.ShortDayNames[static_cast<std::size_t>(Weekday(t.year, t.month, t.day))] +
+        u"., " + Digits(t.day, 1) + u". " +
+        s.LongMonthNames[static_cast<std::size_t>(t.month - 1)] + u" " + Digits(t.year, 4);
     FUZZ_CHECK(dateLine == expected);
   }
   bool validTime = t.hour >= 0 && t.hour <= 23 && t.minute >= 0 && t.minute <= 59 &&

@@ -24,8 +24,8 @@ using rtl::Text;
 constexpr const char16_t* kDays[7] = {u"So", u"Mo", u"Di", u"Mi", u"Do", u"Fr", u"Sa"};
 constexpr const char16_t* kShortMonths[12] = {u"Jan", u"Feb", u"Mär", u"Apr", u"Mai", u"Jun",
                                               u"Jul", u"Aug", u"Sep", u"Okt", u"Nov", u"Dez"};
-constexpr const char16_t* kLongMonths[12] = {u"Januar",  u"Februar",  u"März",     u"April",
-                                             u"Mai",     u"Juni",     u"Juli",     u"August",
+constexpr const char16_t* kLongMonths[12] = {u"Januar",    u"Februar", u"März",     u"April",
+                                             u"Mai",       u"Juni",    u"Juli",     u"August",
                                              u"September", u"Oktober", u"November", u"Dezember"};
 
 rtl::TFormatSettings g_expected;
@@ -79,8 +79,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   for (std::size_t i = 0; i < 12; ++i) {
     int month = static_cast<int>(i) + 1;
-    g_expected.ShortMonthNames[i] = fromLocale(LocaleItem::ShortMonthName, month, 7 + i, kShortMonths[i]);
-    g_expected.LongMonthNames[i] = fromLocale(LocaleItem::LongMonthName, month, 19 + i, kLongMonths[i]);
+    g_expected.ShortMonthNames[i] =
+        fromLocale(LocaleItem::ShortMonthName, month, 7 + i, kShortMonths[i]);
+    g_expected.LongMonthNames[i] =
+        fromLocale(LocaleItem::LongMonthName, month, 19 + i, kLongMonths[i]);
   }
   g_expected.TimeSeparator = u':';
   if (lines.size() > 31) {

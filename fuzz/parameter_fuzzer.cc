@@ -115,7 +115,8 @@ int Check() {
   FUZZ_CHECK(LxParameter::GetParameterString() == Joined(c.words));
   Texts fromCommandLine = Fields(Joined(c.words));
   for (const Text& word : c.words)  // an empty text stands for the command line
-    FUZZ_CHECK(LxParameter::SplitParameterString(word) == (word.empty() ? fromCommandLine : Fields(word)));
+    FUZZ_CHECK(LxParameter::SplitParameterString(word) ==
+               (word.empty() ? fromCommandLine : Fields(word)));
   FUZZ_CHECK(LxParameter::SplitParameterString(u"") == fromCommandLine);
 
   Texts given = c.fromCommandLine ? Texts() : c.words;

@@ -33,19 +33,20 @@ TEST(StripShortDayNameDotsTest, RemovesOneTrailingFullStop) {
   s.ShortDayNames = {u"So.", u"Mo", u"Di..", u".", u"", u"Fr. ", u"S.a"};
   WithSettings(s, [](rtl::TFormatSettings& fs) {
     StripShortDayNameDots();
-    EXPECT_EQ(fs.ShortDayNames, (std::array<Text, 7>{u"So", u"Mo", u"Di.", u"", u"", u"Fr. ", u"S.a"}));
+    EXPECT_EQ(fs.ShortDayNames,
+              (std::array<Text, 7>{u"So", u"Mo", u"Di.", u"", u"", u"Fr. ", u"S.a"}));
   });
 }
 
 TEST(AdjustMonthNamesTest, ShortNamesOfJanuaryAndMarch) {
   rtl::TFormatSettings s;
-  s.ShortMonthNames = {u"Jan", u"jan", u"JAN", u"Jan.", u"Jän", u"Mrz",
-                       u"mRz", u"Mär", u"März", u"Mar", u"Mrz.", u"Dez"};
+  s.ShortMonthNames = {u"Jan", u"jan", u"JAN",  u"Jan.", u"Jän",  u"Mrz",
+                       u"mRz", u"Mär", u"März", u"Mar",  u"Mrz.", u"Dez"};
   WithSettings(s, [](rtl::TFormatSettings& fs) {
     AdjustMonthNames();
     EXPECT_EQ(fs.ShortMonthNames,
-              (std::array<Text, 12>{u"Jän", u"Jän", u"Jän", u"Jan.", u"Jän", u"Mär", u"Mär",
-                                    u"Mär", u"März", u"Mar", u"Mrz.", u"Dez"}));
+              (std::array<Text, 12>{u"Jän", u"Jän", u"Jän", u"Jan.", u"Jän", u"Mär", u"Mär", u"Mär",
+                                    u"März", u"Mar", u"Mrz.", u"Dez"}));
   });
 }
 

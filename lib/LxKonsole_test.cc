@@ -43,10 +43,11 @@ TEST(ConsoleWriteTest, LinesOfAnyLengthKeepTheirEnd) {
 TEST(ConsoleWriteTest, EmptyTextOnUnusableOutputRaisesNothing) {
   FakeOs os;
   os.fileKind[1] = rtl::FileKind::Unknown;
-  EXPECT_EQ(jetzt_testing::RunInProcess(os, [] {
-              ConsoleWrite(u"");
-              return 0;
-            }),
+  EXPECT_EQ(jetzt_testing::RunInProcess(os,
+                                        [] {
+                                          ConsoleWrite(u"");
+                                          return 0;
+                                        }),
             0);
 }
 

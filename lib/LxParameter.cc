@@ -59,9 +59,7 @@ TParamClass::TParamClass(TStringArray Parameters, LxConst::TCharSet Parameterzei
 
 rtl::Text TParamClass::GetDateien(std::int32_t Index) const { return EntryAt(FDateien, Index); }
 
-rtl::Text TParamClass::GetParameter(std::int32_t Index) const {
-  return EntryAt(FParameter, Index);
-}
+rtl::Text TParamClass::GetParameter(std::int32_t Index) const { return EntryAt(FParameter, Index); }
 
 void TParamClass::ClassifyParameters(const TStringArray& words,
                                      const LxConst::TCharSet& Parameterzeichen,

@@ -95,14 +95,20 @@ TEST(SplitParameterStringTest, FieldsBetweenSeparators) {
     const char16_t* text;
     Texts fields;
   } cases[] = {
-      {u"a|b", {u"a", u"b"}}, {u"a||b", {u"a", u"b"}}, {u"|a", {u"a"}},
-      {u"a|", {u"a"}},        {u"|", {}},              {u" a | b ", {u" a ", u" b "}},
+      {u"a|b", {u"a", u"b"}},
+      {u"a||b", {u"a", u"b"}},
+      {u"|a", {u"a"}},
+      {u"a|", {u"a"}},
+      {u"|", {}},
+      {u" a | b ", {u" a ", u" b "}},
   };
   for (const Case& c : cases) EXPECT_EQ(SplitParameterString(c.text), c.fields);
 }
 
 TEST(SplitParameterStringTest, EmptyTextStandsForTheCommandLine) {
-  WithArguments({u"x|y", u"z"}, [] { EXPECT_EQ(SplitParameterString(u""), (Texts{u"x", u"y", u"z"})); });
+  WithArguments({u"x|y", u"z"}, [] {
+    EXPECT_EQ(SplitParameterString(u""), (Texts{u"x", u"y", u"z"}));
+  });
   WithArguments({}, [] { EXPECT_TRUE(SplitParameterString(u"").empty()); });
 }
 

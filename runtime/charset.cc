@@ -14,9 +14,9 @@ struct Latin9Difference {
   unsigned char byte;
   char16_t unit;
 };
-constexpr Latin9Difference kLatin9[] = {
-    {0xA4, 0x20AC}, {0xA6, 0x0160}, {0xA8, 0x0161}, {0xB4, 0x017D},
-    {0xB8, 0x017E}, {0xBC, 0x0152}, {0xBD, 0x0153}, {0xBE, 0x0178}};
+constexpr Latin9Difference kLatin9[] = {{0xA4, 0x20AC}, {0xA6, 0x0160}, {0xA8, 0x0161},
+                                        {0xB4, 0x017D}, {0xB8, 0x017E}, {0xBC, 0x0152},
+                                        {0xBD, 0x0153}, {0xBE, 0x0178}};
 
 int Latin9ByteOf(char16_t unit) {
   for (const auto& d : kLatin9) {
@@ -60,8 +60,8 @@ std::size_t EncodeUtf8(TextView text, char* out, std::size_t room) {
       i = end - 1;
       continue;
     }
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() &&
-        text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+        text[i + 1] <= 0xDFFF) {
       c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
       ++i;
     } else if (c >= 0xD800 && c <= 0xDFFF) {
@@ -117,8 +117,7 @@ std::size_t DecodeUtf8(std::string_view bytes, char16_t* out) {
       c = (c << 6) | (static_cast<unsigned char>(bytes[i + taken]) & 0x3F);
       ++taken;
     }
-    if (taken < length || c < minimum || c > 0x10FFFF ||
-        (c >= 0xD800 && c <= 0xDFFF)) {
+    if (taken < length || c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
       // One replacement for the lead byte; what follows is decoded anew.
       out[count++] = kReplacement;
       ++i;
@@ -150,8 +149,7 @@ std::size_t DecodeSingleByte(std::uint32_t codePage, std::string_view bytes, cha
   return count;
 }
 
-std::size_t EncodeSingleByte(std::uint32_t codePage, TextView text, char* out,
-                             std::size_t room) {
+std::size_t EncodeSingleByte(std::uint32_t codePage, TextView text, char* out, std::size_t room) {
   std::size_t count = 0;
   for (char16_t unit : text) {
     int byte;
@@ -178,8 +176,7 @@ std::uint32_t CodePageOfCharset(std::string_view name) {
   if (key == "UTF8") return kCodePageUtf8;
   if (key == "ISO88591" || key == "LATIN1") return kCodePageLatin1;
   if (key == "ISO885915" || key == "LATIN9") return kCodePageLatin9;
-  if (key == "ANSIX341968" || key == "ASCII" || key == "USASCII")
-    return kCodePageAscii;
+  if (key == "ANSIX341968" || key == "ASCII" || key == "USASCII") return kCodePageAscii;
   return 0;
 }
 
@@ -189,11 +186,10 @@ std::string EncodeText(std::uint32_t codePage, TextView text) {
   return out;
 }
 
-std::size_t EncodeTextInto(std::uint32_t codePage, TextView text, char* out,
-                           std::size_t room) {
+std::size_t EncodeTextInto(std::uint32_t codePage, TextView text, char* out, std::size_t room) {
   if (codePage == kCodePageUtf8) {
     return room / kMaxBytesPerUnit >= text.size() ? EncodeUtf8<false>(text, out, room)
-                                                   : EncodeUtf8<true>(text, out, room);
+                                                  : EncodeUtf8<true>(text, out, room);
   }
   return EncodeSingleByte(codePage, text, out, room);
 }

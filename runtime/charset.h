@@ -25,8 +25,7 @@ constexpr std::size_t kMaxBytesPerUnit = 3;
 // EncodeText into out, which has room for room bytes: returns the number
 // of bytes of the whole conversion. Where that is more than room, out holds
 // only a part of them.
-std::size_t EncodeTextInto(std::uint32_t codePage, TextView text, char* out,
-                           std::size_t room);
+std::size_t EncodeTextInto(std::uint32_t codePage, TextView text, char* out, std::size_t room);
 
 // Bytes to UTF-16. A byte sequence that does not decode becomes U+FFFD.
 Text DecodeText(std::uint32_t codePage, std::string_view bytes);

@@ -24,7 +24,11 @@ TEST(CharsetTest, EncodesWithReplacementNeverFailing) {
   } cases[] = {
       {kCodePageUtf8, u"Jänner", "J\xC3\xA4nner"},
       {kCodePageUtf8, u"\u20AC\U0001F600", "\xE2\x82\xAC\xF0\x9F\x98\x80"},
-      {kCodePageUtf8, u"a\xD800" u"b", "a\xEF\xBF\xBD" "b"},  // lone surrogate
+      {kCodePageUtf8,
+       u"a\xD800"
+       u"b",
+       "a\xEF\xBF\xBD"
+       "b"},  // lone surrogate
       {kCodePageLatin1, u"Jänner", "J\xE4nner"},
       {kCodePageLatin1, u"\u20AC", "?"},
       {kCodePageLatin9, u"\u20AC\u00A4\u00E4", "\xA4?\xE4"},
@@ -46,11 +50,13 @@ TEST(CharsetTest, EncodesIntoLimitedRoom) {
   } cases[] = {
       {kCodePageUtf8, u"J\u00e4n", 8, 4, "J\xC3\xA4n"},
       {kCodePageUtf8, u"J\u00e4n", 4, 4, "J\xC3\xA4n"},
-      {kCodePageUtf8, u"J\u00e4n", 2, 4, "J\xC3"},       // cut inside a character
+      {kCodePageUtf8, u"J\u00e4n", 2, 4, "J\xC3"},  // cut inside a character
       {kCodePageUtf8, u"\U0001F600", 3, 4, "\xF0\x9F\x98"},
       {kCodePageUtf8, u"abc", 0, 3, ""},
-      {kCodePageUtf8, u"abcdef", 4, 6, "abcd"},            // cut inside a run of ASCII
-      {kCodePageUtf8, u"\u00e4bcd", 3, 5, "\xC3\xA4" "b"},  // a run after a wide one
+      {kCodePageUtf8, u"abcdef", 4, 6, "abcd"},  // cut inside a run of ASCII
+      {kCodePageUtf8, u"\u00e4bcd", 3, 5,
+       "\xC3\xA4"
+       "b"},  // a run after a wide one
       {kCodePageLatin1, u"J\u00e4n", 2, 3, "J\xE4"},
       {kCodePageAscii, u"M\u00e4r", 3, 3, "M?r"},
   };
@@ -69,9 +75,12 @@ TEST(CharsetTest, DecodesMalformedBytesAsReplacement) {
   } cases[] = {
       {kCodePageUtf8, "M\xC3\xA4rz", u"März"},
       {kCodePageUtf8, "\xF0\x9F\x98\x80", u"\U0001F600"},
-      {kCodePageUtf8, "a\xFF" "b", u"a\uFFFDb"},
-      {kCodePageUtf8, "\xC3", u"\uFFFD"},              // cut short
-      {kCodePageUtf8, "\xC0\xAF", u"\uFFFD\uFFFD"},    // overlong
+      {kCodePageUtf8,
+       "a\xFF"
+       "b",
+       u"a\uFFFDb"},
+      {kCodePageUtf8, "\xC3", u"\uFFFD"},                      // cut short
+      {kCodePageUtf8, "\xC0\xAF", u"\uFFFD\uFFFD"},            // overlong
       {kCodePageUtf8, "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},  // surrogate
       {kCodePageLatin1, "M\xE4rz", u"März"},
       {kCodePageLatin9, "\xA4", u"\u20AC"},

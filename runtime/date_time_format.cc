@@ -3,9 +3,7 @@
 namespace rtl {
 namespace {
 
-bool IsAsciiLetter(char16_t c) {
-  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-}
+bool IsAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
 
 // Name from a 0-based array by a 1-based number; empty outside the array.
 template <size_t N>
@@ -30,8 +28,7 @@ int DayOfWeek(int year, int month, int day) {
   return static_cast<int>(weekday < 0 ? weekday + 7 : weekday);
 }
 
-Text FormatDateTime(TextView pattern, const SystemTime& time,
-                    const TFormatSettings& settings) {
+Text FormatDateTime(TextView pattern, const SystemTime& time, const TFormatSettings& settings) {
   Text out;
   out.reserve(pattern.size() + 16);
   bool lastTokenWasHour = false;
@@ -68,8 +65,8 @@ Text FormatDateTime(TextView pattern, const SystemTime& time,
         else if (run == 2)
           AppendInt(out, time.day, 2);
         else
-          out.append(NameAt(settings.ShortDayNames,
-                            DayOfWeek(time.year, time.month, time.day) + 1));
+          out.append(
+              NameAt(settings.ShortDayNames, DayOfWeek(time.year, time.month, time.day) + 1));
         break;
       case u'm':
         if (lastTokenWasHour)

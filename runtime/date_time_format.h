@@ -21,8 +21,7 @@ namespace rtl {
 // Letters are recognised in either case; a run of the same character is
 // one token. Every other character, other letters included, is copied.
 // The weekday is derived from the date; dayOfWeek of the input is ignored.
-Text FormatDateTime(TextView pattern, const SystemTime& time,
-                    const TFormatSettings& settings);
+Text FormatDateTime(TextView pattern, const SystemTime& time, const TFormatSettings& settings);
 
 // Weekday of a date of the proleptic Gregorian calendar, 0 = Sunday.
 int DayOfWeek(int year, int month, int day);

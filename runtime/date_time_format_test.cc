@@ -59,7 +59,8 @@ TEST(FormatDateTimeTest, NamesAreTakenAsTheRecordHoldsThem) {
   TFormatSettings settings = GermanSettings();
   settings.ShortDayNames[1] = u"Mo..";
   settings.LongMonthNames[8] = u"";
-  EXPECT_EQ(FormatDateTime(kDatePattern, At(2025, 9, 1, 0, 0, 0), settings), u"Datum:   Mo..., 1.  2025");
+  EXPECT_EQ(FormatDateTime(kDatePattern, At(2025, 9, 1, 0, 0, 0), settings),
+            u"Datum:   Mo..., 1.  2025");
 }
 
 TEST(FormatDateTimeTest, PatternRules) {
@@ -67,16 +68,16 @@ TEST(FormatDateTimeTest, PatternRules) {
     const char16_t* pattern;
     const char16_t* expected;
   } cases[] = {
-      {u"\"d", u"d"},                  // an unclosed quote copies the rest
+      {u"\"d", u"d"},  // an unclosed quote copies the rest
       {u"\"\"", u""},
       {u"DDD D mmmm YYYY", u"Mo 1 September 2025"},  // either case
       {u"dd.MM.yy", u"01.09.25"},
       {u"MMM", u"Sep"},
       {u"h:m:s", u"9:5:7"},
-      {u"hh - mm", u"09 - 05"},        // minutes: the letter token before was h
-      {u"hh x mm", u"09 x 09"},        // another letter in between: month
-      {u"Mm", u"99"},                  // two runs: M then m, both months
-      {u"qQ ,.-/", u"qQ ,.-/"},        // other letters and characters copied
+      {u"hh - mm", u"09 - 05"},  // minutes: the letter token before was h
+      {u"hh x mm", u"09 x 09"},  // another letter in between: month
+      {u"Mm", u"99"},            // two runs: M then m, both months
+      {u"qQ ,.-/", u"qQ ,.-/"},  // other letters and characters copied
       {u"yyyyyy", u"2025"},
   };
   TFormatSettings settings = GermanSettings();

@@ -17,8 +17,7 @@ Exception::Exception(Text message, const void* address)
 Exception::~Exception() = default;
 
 EInOutError::EInOutError(std::int32_t errorCode)
-    : Exception(InOutErrorMessage(errorCode), __builtin_return_address(0)),
-      errorCode_(errorCode) {}
+    : Exception(InOutErrorMessage(errorCode), __builtin_return_address(0)), errorCode_(errorCode) {}
 
 Text InOutErrorMessage(std::int32_t errorCode) {
   switch (errorCode) {

@@ -13,7 +13,8 @@ TEST(FillFormatSettingsTest, BuiltInGermanNamesWhereTheLocaleGivesNone) {
   FakeOs os;
   TFormatSettings s;
   FillFormatSettings(os, s);
-  EXPECT_EQ(s.ShortDayNames, (std::array<Text, 7>{u"So", u"Mo", u"Di", u"Mi", u"Do", u"Fr", u"Sa"}));
+  EXPECT_EQ(s.ShortDayNames,
+            (std::array<Text, 7>{u"So", u"Mo", u"Di", u"Mi", u"Do", u"Fr", u"Sa"}));
   EXPECT_EQ(s.ShortMonthNames[0], u"Jan");
   EXPECT_EQ(s.ShortMonthNames[2], u"Mär");
   EXPECT_EQ(s.LongMonthNames[0], u"Januar");
@@ -41,8 +42,8 @@ TEST(FillFormatSettingsTest, TimeSeparator) {
     char16_t expected;
   } cases[] = {
       {true, u".", u'.'},
-      {true, u"", u'\0'},   // an empty separator is taken as NUL
-      {false, u"", u':'},   // none that fits in one character
+      {true, u"", u'\0'},  // an empty separator is taken as NUL
+      {false, u"", u':'},  // none that fits in one character
   };
   for (const Case& c : cases) {
     FakeOs os;

@@ -48,10 +48,10 @@ class Os {
   virtual void Startup() = 0;
 
   // Process.
-  virtual Text ProgramPath() = 0;                // full path of the program
-  virtual TextView PathDelimiters() const = 0;   // what ends a directory
-  virtual int ArgumentCount() = 0;               // arguments after the name
-  virtual Text Argument(int index) = 0;          // 1-based; empty outside
+  virtual Text ProgramPath() = 0;               // full path of the program
+  virtual TextView PathDelimiters() const = 0;  // what ends a directory
+  virtual int ArgumentCount() = 0;              // arguments after the name
+  virtual Text Argument(int index) = 0;         // 1-based; empty outside
   // Offset of a code address from the start of the program's image.
   virtual std::uintptr_t CodeOffset(const void* address) const = 0;
 
@@ -75,8 +75,7 @@ class Os {
     return bytes.size();
   }
   // Writes all bytes. Returns 0 or the system's error number.
-  virtual std::uint32_t WriteFile(StdHandle handle, const char* data,
-                                  std::size_t size) = 0;
+  virtual std::uint32_t WriteFile(StdHandle handle, const char* data, std::size_t size) = 0;
 
   // Error mode, beep, clock.
   virtual std::uint32_t SetErrorMode(std::uint32_t mode) = 0;

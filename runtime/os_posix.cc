@@ -70,8 +70,8 @@ std::uint32_t WindowsErrorOf(int error) {
 }
 
 bool IsCLocale(const char* name) {
-  return name == nullptr || std::strcmp(name, "C") == 0 ||
-         std::strcmp(name, "POSIX") == 0 || std::strncmp(name, "C.", 2) == 0;
+  return name == nullptr || std::strcmp(name, "C") == 0 || std::strcmp(name, "POSIX") == 0 ||
+         std::strncmp(name, "C.", 2) == 0;
 }
 
 // The locale name that setlocale(category, "") takes from the environment:
@@ -124,17 +124,15 @@ class PosixOs final : public Os {
     pollfd standard[3] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}};
     bool polled = poll(standard, 3, 0) >= 0;
     for (int fd = 0; fd < 3; ++fd) {
-      usable_[fd] = (polled && (standard[fd].revents & POLLNVAL) == 0) ||
-                    fcntl(fd, F_GETFD) != -1;
+      usable_[fd] = (polled && (standard[fd].revents & POLLNVAL) == 0) || fcntl(fd, F_GETFD) != -1;
     }
     // A reader that has gone away is an error of the write, not a signal.
     signal(SIGPIPE, SIG_IGN);
 
     // The C and POSIX locales have no names (and need no loading).
     LocaleEnvironment environment;
-    const char* time = IsBuiltInLocaleName(environment.NameOf("LC_TIME"))
-                           ? nullptr
-                           : setlocale(LC_TIME, "");
+    const char* time =
+        IsBuiltInLocaleName(environment.NameOf("LC_TIME")) ? nullptr : setlocale(LC_TIME, "");
     hasLocaleNames_ = !IsCLocale(time);
     if (hasLocaleNames_) {
       timeCodePage_ = CodePageOfCharset(nl_langinfo(_NL_TIME_CODESET));
@@ -200,8 +198,7 @@ class PosixOs final : public Os {
     int fd = Descriptor(handle);
     // tcgetattr fails for anything but a terminal: no isatty first.
     if (fd < 0 || tcgetattr(fd, &t) != 0) return false;
-    bool on = handle == StdHandle::Input ? (t.c_lflag & ISIG) != 0
-                                         : (t.c_oflag & OPOST) != 0;
+    bool on = handle == StdHandle::Input ? (t.c_lflag & ISIG) != 0 : (t.c_oflag & OPOST) != 0;
     mode = on ? kProcessedModeBit : 0;
     return true;
   }
@@ -245,8 +242,7 @@ class PosixOs final : public Os {
     return EncodeTextInto(codePage, text, out, room);
   }
 
-  std::uint32_t WriteFile(StdHandle handle, const char* data,
-                          std::size_t size) override {
+  std::uint32_t WriteFile(StdHandle handle, const char* data, std::size_t size) override {
     int fd = Descriptor(handle);
     if (fd < 0) return 6;  // ERROR_INVALID_HANDLE
     while (size > 0) {

@@ -154,8 +154,7 @@ class Win32Os final : public Os {
     return bytes;
   }
 
-  std::uint32_t WriteFile(StdHandle handle, const char* data,
-                          std::size_t size) override {
+  std::uint32_t WriteFile(StdHandle handle, const char* data, std::size_t size) override {
     HANDLE h = Handle(handle);
     while (size > 0) {
       DWORD chunk = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);

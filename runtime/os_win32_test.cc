@@ -11,7 +11,7 @@ namespace rtl {
 namespace {
 
 Os& StartedOs() {
-  static Os& os = [] () -> Os& {
+  static Os& os = []() -> Os& {
     Os& system = SystemOs(0, nullptr);
     system.Startup();
     return system;

@@ -105,18 +105,16 @@ Text ProgramFileName() {
   return ExtractFileName(os.ProgramPath(), os.PathDelimiters());
 }
 
-Text LastResortText(TextView className, TextView moduleName,
-                    std::uintptr_t offset, TextView message) {
+Text LastResortText(TextView className, TextView moduleName, std::uintptr_t offset,
+                    TextView message) {
   bool addStop = !message.empty() && message.back() != u'.';
   Text text = Format(u"Exception %s in Modul %s bei %s.\r\n%s%s\r\n",
-                     {className, moduleName, HexDigits(offset), message,
-                      addStop ? u"." : u""});
+                     {className, moduleName, HexDigits(offset), message, addStop ? u"." : u""});
   if (text.size() > 1023) text.resize(1023);
   return text;
 }
 
-int RunProcess(Os& os, const Module* modules, std::size_t moduleCount,
-               MainFlow mainFlow) {
+int RunProcess(Os& os, const Module* modules, std::size_t moduleCount, MainFlow mainFlow) {
   // The runtime's own start-up comes first: the system's handles and
   // locale, then the format settings filled from that locale.
   ProcessState state(os);

@@ -26,8 +26,7 @@ using MainFlow = int (*)();
 
 // Runs the whole life of a process and returns its exit status. The
 // modules start in the order given; mainFlow returns the exit status.
-int RunProcess(Os& os, const Module* modules, std::size_t moduleCount,
-               MainFlow mainFlow);
+int RunProcess(Os& os, const Module* modules, std::size_t moduleCount, MainFlow mainFlow);
 
 // Process-wide state, valid from the runtime's start-up to the process end.
 Os& Platform();
@@ -42,7 +41,7 @@ Text ProgramFileName();
 
 // The last-resort report for an exception that left the main flow, before
 // conversion: two lines, cut to 1023 characters.
-Text LastResortText(TextView className, TextView moduleName,
-                    std::uintptr_t offset, TextView message);
+Text LastResortText(TextView className, TextView moduleName, std::uintptr_t offset,
+                    TextView message);
 
 }  // namespace rtl

@@ -44,11 +44,13 @@ TEST(RunProcessTest, FailedStartUpShutsDownOnlyTheModulesStarted) {
   };
   FakeOs os;
   g_trace.clear();
-  int status = RunInProcess(os, [] { return 0; }, kModules, 2);
+  int status = RunInProcess(
+      os, [] { return 0; }, kModules, 2);
   EXPECT_EQ(status, 1);
   EXPECT_EQ(g_trace, "init1 fini1 ");
-  EXPECT_EQ(os.written[2], "Exception EInOutError in Modul tool.exe bei 00001234.\r\n"
-                           "Dateizugriff verweigert.\r\n\r\n");
+  EXPECT_EQ(os.written[2],
+            "Exception EInOutError in Modul tool.exe bei 00001234.\r\n"
+            "Dateizugriff verweigert.\r\n\r\n");
 }
 
 TEST(RunProcessTest, LastResortWritesOutTheStreamThenTheReportAndRunsExitProcedures) {
@@ -70,8 +72,9 @@ TEST(RunProcessTest, OutOfMemoryLeavingTheFlow) {
   FakeOs os;
   int status = RunInProcess(os, []() -> int { throw std::bad_alloc(); });
   EXPECT_EQ(status, 1);
-  EXPECT_EQ(os.written[2], "Exception EOutOfMemory in Modul tool.exe bei 00000000.\r\n"
-                           "Zu wenig Arbeitsspeicher.\r\n\r\n");
+  EXPECT_EQ(os.written[2],
+            "Exception EOutOfMemory in Modul tool.exe bei 00000000.\r\n"
+            "Zu wenig Arbeitsspeicher.\r\n\r\n");
 }
 
 TEST(RunProcessTest, LostLastWriteIsReportedOnStandardError) {
@@ -92,7 +95,8 @@ TEST(RunProcessTest, LostLastWriteIsReportedOnStandardError) {
 TEST(LastResortTextTest, FullStopOnlyWhereMissingAndCutAt1023) {
   EXPECT_EQ(LastResortText(u"EInOutError", u"jetzt", 0xABCDEF, u"E/A-Fehler 105"),
             u"Exception EInOutError in Modul jetzt bei 00ABCDEF.\r\nE/A-Fehler 105.\r\n");
-  EXPECT_EQ(LastResortText(u"E", u"m", 0, u"Ende."), u"Exception E in Modul m bei 00000000.\r\nEnde.\r\n");
+  EXPECT_EQ(LastResortText(u"E", u"m", 0, u"Ende."),
+            u"Exception E in Modul m bei 00000000.\r\nEnde.\r\n");
   EXPECT_EQ(LastResortText(u"E", u"m", 0, u""), u"Exception E in Modul m bei 00000000.\r\n\r\n");
   Text longMessage(2000, u'x');
   Text text = LastResortText(u"E", u"m", 0, longMessage);

@@ -46,9 +46,9 @@ TEST(StdOutputStreamTest, CodePageByKindOfOutput) {
     std::uint32_t consoleCP;
     std::string bytes;
   } cases[] = {
-      {FileKind::Char, 850, "J\x84nner"},   // console code page
-      {FileKind::Char, 0, "J\xE4nner"},     // no console: ANSI code page
-      {FileKind::Disk, 850, "J\xE4nner"},   // redirected: ANSI code page
+      {FileKind::Char, 850, "J\x84nner"},  // console code page
+      {FileKind::Char, 0, "J\xE4nner"},    // no console: ANSI code page
+      {FileKind::Disk, 850, "J\xE4nner"},  // redirected: ANSI code page
       {FileKind::Pipe, 850, "J\xE4nner"},
   };
   for (const Case& c : cases) {

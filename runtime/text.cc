@@ -40,8 +40,8 @@ void AppendInt(Text& out, std::int64_t value, int minDigits) {
   char16_t digits[24];
   char16_t* first = digits + sizeof digits / sizeof digits[0];
   // Work on the magnitude as unsigned so that the smallest value is safe.
-  std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value)
-                                      : static_cast<std::uint64_t>(value);
+  std::uint64_t magnitude =
+      value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
   do {
     *--first = static_cast<char16_t>(u'0' + magnitude % 10);
     magnitude /= 10;
@@ -57,8 +57,6 @@ Text ExtractFileName(TextView path, TextView delimiters) {
   return Text(pos == TextView::npos ? path : path.substr(pos + 1));
 }
 
-Text AsciiToText(std::string_view ascii) {
-  return Text(ascii.begin(), ascii.end());
-}
+Text AsciiToText(std::string_view ascii) { return Text(ascii.begin(), ascii.end()); }
 
 }  // namespace rtl

@@ -10,16 +10,25 @@ TEST(UnicodeUpperCaseTest, SimpleMappingOfOneUnit) {
     char16_t in;
     char16_t out;
   } cases[] = {
-      {u'a', u'A'},       {u'z', u'Z'},       {u'A', u'A'},       {u'?', u'?'},
-      {u'`', u'`'},       {u'{', u'{'},       {u'@', u'@'},       {u'\x7F', u'\x7F'},
+      {u'a', u'A'},
+      {u'z', u'Z'},
+      {u'A', u'A'},
+      {u'?', u'?'},
+      {u'`', u'`'},
+      {u'{', u'{'},
+      {u'@', u'@'},
+      {u'\x7F', u'\x7F'},
       {u'\xB5', u'\u039C'},  // the first letter past ASCII (micro sign)
-      {u'ä', u'Ä'},       {u'é', u'É'},       {u'ß', u'ß'},       {u'ÿ', u'\u0178'},
-      {u'\u0101', u'\u0100'},  // alternating upper/lower pairs
-      {u'\u03B1', u'\u0391'},  // Greek
-      {u'\u0430', u'\u0410'},  // Cyrillic
-      {u'\u1F80', u'\u1F88'},  // no full mapping of one unit, simple one exists
+      {u'ä', u'Ä'},
+      {u'é', u'É'},
+      {u'ß', u'ß'},
+      {u'ÿ', u'\u0178'},
+      {u'\u0101', u'\u0100'},                // alternating upper/lower pairs
+      {u'\u03B1', u'\u0391'},                // Greek
+      {u'\u0430', u'\u0410'},                // Cyrillic
+      {u'\u1F80', u'\u1F88'},                // no full mapping of one unit, simple one exists
       {char16_t{0xD801}, char16_t{0xD801}},  // surrogates stay
-      {u'\uFF41', u'\uFF21'},  // fullwidth
+      {u'\uFF41', u'\uFF21'},                // fullwidth
       {u'\uFFFF', u'\uFFFF'},
   };
   for (const Case& c : cases)

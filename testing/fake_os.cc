@@ -11,14 +11,22 @@ size_t IndexOf(rtl::StdHandle handle) { return static_cast<size_t>(handle); }
 // The few characters of code page 850 that the tests need.
 int Cp850ByteOf(char16_t c) {
   switch (c) {
-    case u'ä': return 0x84;
-    case u'ö': return 0x94;
-    case u'ü': return 0x81;
-    case u'Ä': return 0x8E;
-    case u'Ö': return 0x99;
-    case u'Ü': return 0x9A;
-    case u'ß': return 0xE1;
-    default: return c < 0x80 ? c : '?';
+    case u'ä':
+      return 0x84;
+    case u'ö':
+      return 0x94;
+    case u'ü':
+      return 0x81;
+    case u'Ä':
+      return 0x8E;
+    case u'Ö':
+      return 0x99;
+    case u'Ü':
+      return 0x9A;
+    case u'ß':
+      return 0xE1;
+    default:
+      return c < 0x80 ? c : '?';
   }
 }
 
@@ -27,14 +35,12 @@ int Cp850ByteOf(char16_t c) {
 std::string Utf8(rtl::TextView text) { return rtl::EncodeText(rtl::kCodePageUtf8, text); }
 
 void FakeOs::UseGermanWindowsLocale() {
-  static const char16_t* const kDays[] = {u"Mo.", u"Di.", u"Mi.", u"Do.",
-                                          u"Fr.", u"Sa.", u"So."};
-  static const char16_t* const kShort[] = {u"Jan", u"Feb", u"Mär", u"Apr",
-                                           u"Mai", u"Jun", u"Jul", u"Aug",
-                                           u"Sep", u"Okt", u"Nov", u"Dez"};
-  static const char16_t* const kLong[] = {
-      u"Januar", u"Februar", u"März",      u"April",   u"Mai",      u"Juni",
-      u"Juli",   u"August",  u"September", u"Oktober", u"November", u"Dezember"};
+  static const char16_t* const kDays[] = {u"Mo.", u"Di.", u"Mi.", u"Do.", u"Fr.", u"Sa.", u"So."};
+  static const char16_t* const kShort[] = {u"Jan", u"Feb", u"Mär", u"Apr", u"Mai", u"Jun",
+                                           u"Jul", u"Aug", u"Sep", u"Okt", u"Nov", u"Dez"};
+  static const char16_t* const kLong[] = {u"Januar",    u"Februar", u"März",     u"April",
+                                          u"Mai",       u"Juni",    u"Juli",     u"August",
+                                          u"September", u"Oktober", u"November", u"Dezember"};
   for (int i = 0; i < 7; ++i) locale[{rtl::LocaleItem::ShortDayName, i + 1}] = kDays[i];
   for (int i = 0; i < 12; ++i) {
     locale[{rtl::LocaleItem::ShortMonthName, i + 1}] = kShort[i];

@@ -21,8 +21,7 @@ class FakeOs : public rtl::Os {
   std::vector<rtl::Text> arguments;
   // Console mode of each standard handle; none where it is no console.
   std::optional<std::uint32_t> consoleMode[3];
-  rtl::FileKind fileKind[3] = {rtl::FileKind::Disk, rtl::FileKind::Disk,
-                               rtl::FileKind::Disk};
+  rtl::FileKind fileKind[3] = {rtl::FileKind::Disk, rtl::FileKind::Disk, rtl::FileKind::Disk};
   std::uint32_t consoleCP = 850;
   std::uint32_t acp = 1252;
   std::uint32_t oemcp = 850;
@@ -60,8 +59,7 @@ class FakeOs : public rtl::Os {
   std::uint32_t GetACP() override { return acp; }
   std::uint32_t GetOEMCP() override { return oemcp; }
   std::string Encode(std::uint32_t codePage, rtl::TextView text) override;
-  std::uint32_t WriteFile(rtl::StdHandle handle, const char* data,
-                          std::size_t size) override;
+  std::uint32_t WriteFile(rtl::StdHandle handle, const char* data, std::size_t size) override;
   std::uint32_t SetErrorMode(std::uint32_t mode) override;
   void MessageBeep() override { events.push_back("beep"); }
   rtl::SystemTime GetLocalTime() override;

@@ -25,8 +25,8 @@
 #include <vector>
 
 #include "app/jetzt.h"
-#include "tests/program_texts.h"
 #include "testing/fake_os.h"
+#include "tests/program_texts.h"
 
 namespace {
 

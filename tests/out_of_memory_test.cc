@@ -21,18 +21,18 @@
 #include <vector>
 
 #include "app/jetzt.h"
-#include "tests/program_texts.h"
 #include "testing/fake_os.h"
+#include "tests/program_texts.h"
 
 namespace {
 
 struct Allocations {
-  bool counting = false;    // inside the main flow, outside the fake system
-  long number = 0;          // allocations counted so far
-  long failAt = 0;          // the first one to fail; 0 for none
+  bool counting = false;  // inside the main flow, outside the fake system
+  long number = 0;        // allocations counted so far
+  long failAt = 0;        // the first one to fail; 0 for none
   bool failLaterToo = false;
   long failures = 0;
-  long live = 0;            // counted blocks not yet freed
+  long live = 0;  // counted blocks not yet freed
 } g_allocations;
 
 // Each block carries a header that says whether it was counted, so that a
@@ -132,7 +132,7 @@ struct RunResult {
 };
 
 RunResult RunFailingAt(const jetzt_testing::ProgramPath& path, rtl::FileKind kind, long failAt,
-                 bool failLaterToo) {
+                       bool failLaterToo) {
   CountingOs os;
   os.fileKind[1] = kind;
   os.arguments = path.arguments;
@@ -142,8 +142,12 @@ RunResult RunFailingAt(const jetzt_testing::ProgramPath& path, rtl::FileKind kin
   g_allocations.failLaterToo = failLaterToo;
   int status = jetzt::Run(os);
   g_allocations.counting = false;
-  return {status, g_allocations.number, g_allocations.failures, g_allocations.live,
-          os.written[1], os.written[2],
+  return {status,
+          g_allocations.number,
+          g_allocations.failures,
+          g_allocations.live,
+          os.written[1],
+          os.written[2],
           static_cast<int>(std::count(os.events.begin(), os.events.end(), "beep")),
           os.errorMode};
 }
@@ -170,8 +174,10 @@ TEST(OutOfMemoryTest, EachAllocationOfTheMainFlowFailsInTurn) {
       for (bool failLaterToo : {false, true}) {
         int textsBefore = 0;
         for (long n = 1; n <= clean.allocations; ++n) {
-          SCOPED_TRACE(std::string(path.name) + (kind == rtl::FileKind::Char ? " on a terminal" : " on a disk file") +
-                       ", allocation " + std::to_string(n) + " of " + std::to_string(clean.allocations) +
+          SCOPED_TRACE(std::string(path.name) +
+                       (kind == rtl::FileKind::Char ? " on a terminal" : " on a disk file") +
+                       ", allocation " + std::to_string(n) + " of " +
+                       std::to_string(clean.allocations) +
                        (failLaterToo ? " and every later one" : " alone") + " failing");
           RunResult run = RunFailingAt(path, kind, n, failLaterToo);
           ASSERT_GE(run.failures, 1);

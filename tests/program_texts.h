@@ -49,10 +49,14 @@ inline std::vector<ProgramPath> ProgramPaths() {
     return a;
   };
   return {
-      {"no arguments", {}, false,
+      {"no arguments",
+       {},
+       false,
        joined(HeaderTexts(), {"Datum:   Mo., 1. September 2025\r\n", "Uhrzeit: 09:05:07\r\n"})},
       {"help", {u"/?"}, false, joined(HeaderTexts(), HelpTexts())},
-      {"unknown switch", {u"/x"}, true,
+      {"unknown switch",
+       {u"/x"},
+       true,
        joined(joined(HeaderTexts(), HelpTexts()), {"Der Parameter \"/X\" existiert nicht!\r\n"})},
   };
 }
