@@ -123,7 +123,7 @@ TEST_F(JetztRunTest, HelpSwitches) {
     std::vector<rtl::Text> arguments;
     bool beep;
     std::string after;  // what follows the header
-  } cases[] = {
+  } const cases[] = {
       {{u"/?"}, false, kHelp},
       {{u"/h"}, false, kHelp},
       {{u"/H"}, false, kHelp},

@@ -51,7 +51,7 @@ TStringArray SplitParameterString(rtl::TextView Text) {
   return result;
 }
 
-TParamClass::TParamClass(TStringArray Parameters, LxConst::TCharSet Parameterzeichen,
+TParamClass::TParamClass(TStringArray Parameters, const LxConst::TCharSet& Parameterzeichen,
                          bool ParameterInGbS) {
   if (Parameters.empty()) Parameters = SplitParameterString(rtl::TextView());
   ClassifyParameters(Parameters, Parameterzeichen, ParameterInGbS);

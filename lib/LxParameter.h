@@ -27,7 +27,8 @@ class TParamClass {
  public:
   // Parameters with no element means: the words of the command line.
   // ParameterInGbS: upper-case the second character of every switch.
-  TParamClass(TStringArray Parameters, LxConst::TCharSet Parameterzeichen, bool ParameterInGbS);
+  TParamClass(TStringArray Parameters, const LxConst::TCharSet& Parameterzeichen,
+              bool ParameterInGbS);
 
   std::int32_t DateienCount() const { return static_cast<std::int32_t>(FDateien.size()); }
   std::int32_t ParameterCount() const { return static_cast<std::int32_t>(FParameter.size()); }

@@ -39,7 +39,7 @@ TEST(TParamClassTest, ClassifiesTheCommandLine) {
     Texts arguments;
     Texts dateien;
     Texts parameter;
-  } cases[] = {
+  } const cases[] = {
       {{}, {}, {}},
       {{u"/h"}, {}, {u"/H"}},
       {{u"/?"}, {}, {u"/?"}},
@@ -94,7 +94,7 @@ TEST(SplitParameterStringTest, FieldsBetweenSeparators) {
   struct Case {
     const char16_t* text;
     Texts fields;
-  } cases[] = {
+  } const cases[] = {
       {u"a|b", {u"a", u"b"}},
       {u"a||b", {u"a", u"b"}},
       {u"|a", {u"a"}},
@@ -116,7 +116,7 @@ TEST(GetParameterStringTest, JoinsTrimmedArguments) {
   struct Case {
     Texts arguments;
     const char16_t* joined;
-  } cases[] = {
+  } const cases[] = {
       {{}, u""},
       {{u"a", u" ", u"b"}, u"a|b"},
       {{u"a", u" "}, u"a|"},

@@ -21,7 +21,7 @@ TEST(CharsetTest, EncodesWithReplacementNeverFailing) {
     std::uint32_t codePage;
     const char16_t* text;
     std::string bytes;
-  } cases[] = {
+  } const cases[] = {
       {kCodePageUtf8, u"Jänner", "J\xC3\xA4nner"},
       {kCodePageUtf8, u"\u20AC\U0001F600", "\xE2\x82\xAC\xF0\x9F\x98\x80"},
       {kCodePageUtf8,
@@ -47,7 +47,7 @@ TEST(CharsetTest, EncodesIntoLimitedRoom) {
     std::size_t room;
     std::size_t count;
     std::string written;
-  } cases[] = {
+  } const cases[] = {
       {kCodePageUtf8, u"J\u00e4n", 8, 4, "J\xC3\xA4n"},
       {kCodePageUtf8, u"J\u00e4n", 4, 4, "J\xC3\xA4n"},
       {kCodePageUtf8, u"J\u00e4n", 2, 4, "J\xC3"},  // cut inside a character
@@ -72,7 +72,7 @@ TEST(CharsetTest, DecodesMalformedBytesAsReplacement) {
     std::uint32_t codePage;
     std::string bytes;
     const char16_t* text;
-  } cases[] = {
+  } const cases[] = {
       {kCodePageUtf8, "M\xC3\xA4rz", u"März"},
       {kCodePageUtf8, "\xF0\x9F\x98\x80", u"\U0001F600"},
       {kCodePageUtf8,

@@ -11,7 +11,7 @@ TEST(CutCommandLineTest, Rules) {
   struct Case {
     Text commandLine;
     std::vector<Text> words;
-  } cases[] = {
+  } const cases[] = {
       {u"", {}},
       {u"   ", {}},
       {u"tool.exe", {u"tool.exe"}},

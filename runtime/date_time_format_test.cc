@@ -31,7 +31,7 @@ TEST(FormatDateTimeTest, DateAndTimeLines) {
     SystemTime time;
     const char16_t* date;
     const char16_t* clock;
-  } cases[] = {
+  } const cases[] = {
       {At(2025, 9, 1, 9, 5, 7, 480), u"Datum:   Mo., 1. September 2025", u"Uhrzeit: 09:05:07"},
       {At(2025, 9, 7, 0, 0, 0), u"Datum:   So., 7. September 2025", u"Uhrzeit: 00:00:00"},
       {At(2026, 1, 15, 23, 59, 59, 999), u"Datum:   Do., 15. Jänner 2026", u"Uhrzeit: 23:59:59"},
@@ -67,7 +67,7 @@ TEST(FormatDateTimeTest, PatternRules) {
   struct Case {
     const char16_t* pattern;
     const char16_t* expected;
-  } cases[] = {
+  } const cases[] = {
       {u"\"d", u"d"},  // an unclosed quote copies the rest
       {u"\"\"", u""},
       {u"DDD D mmmm YYYY", u"Mo 1 September 2025"},  // either case

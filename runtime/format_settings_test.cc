@@ -40,7 +40,7 @@ TEST(FillFormatSettingsTest, TimeSeparator) {
     bool given;
     const char16_t* separator;
     char16_t expected;
-  } cases[] = {
+  } const cases[] = {
       {true, u".", u'.'},
       {true, u"", u'\0'},  // an empty separator is taken as NUL
       {false, u"", u':'},  // none that fits in one character

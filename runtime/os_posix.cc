@@ -209,7 +209,8 @@ class PosixOs final : public Os {
     if (fd < 0 || tcgetattr(fd, &t) != 0) return false;
     bool want = (mode & kProcessedModeBit) != 0;
     auto& flags = handle == StdHandle::Input ? t.c_lflag : t.c_oflag;
-    auto bit = handle == StdHandle::Input ? ISIG : OPOST;
+    // ISIG and OPOST happen to share a value on Linux.
+    auto bit = handle == StdHandle::Input ? ISIG : OPOST;  // NOLINT(bugprone-branch-clone)
     // Only a change is applied: a background job that sets terminal modes
     // is stopped by the system.
     if (((flags & bit) != 0) == want) return true;
@@ -344,9 +345,11 @@ class PosixOs final : public Os {
 Os& SystemOs(int argc, char** argv) {
   // Made once, by main, and never destroyed (it holds nothing to release):
   // no guard for a function-local static and no destructor to register.
-  alignas(PosixOs) static unsigned char storage[sizeof(PosixOs)];
   static PosixOs* os = nullptr;
-  if (os == nullptr) os = new (storage) PosixOs(argc, argv);
+  if (os == nullptr) {
+    alignas(PosixOs) static unsigned char storage[sizeof(PosixOs)];
+    os = new (storage) PosixOs(argc, argv);
+  }
   return *os;
 }
 

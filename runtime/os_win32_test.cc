@@ -24,7 +24,7 @@ TEST(Win32OsTest, EncodesWithBestFitOrDefaultCharacterNeverFailing) {
     std::uint32_t codePage;
     const char16_t* text;
     std::string bytes;
-  } cases[] = {
+  } const cases[] = {
       {1252, u"Jänner", "J\xe4nner"},
       {850, u"Jänner", "J\x84nner"},
       {20127, u"Jänner", "Janner"},  // best fit

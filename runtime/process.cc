@@ -47,6 +47,7 @@ void LastResort() {
     Text message;
     std::uintptr_t offset = 0;
     try {
+      // cppcheck-suppress rethrowNoCurrentException ; called from a handler
       throw;
     } catch (const Exception& e) {
       className = e.ClassName();

@@ -44,7 +44,7 @@ class StdOutputStream {
   bool flushEachWrite_ = false;
   std::uint32_t codePage_ = 0;
   std::size_t used_ = 0;
-  char buffer_[kBufferSize];
+  char buffer_[kBufferSize] = {};
 };
 
 }  // namespace rtl

@@ -45,7 +45,7 @@ TEST(StdOutputStreamTest, CodePageByKindOfOutput) {
     FileKind kind;
     std::uint32_t consoleCP;
     std::string bytes;
-  } cases[] = {
+  } const cases[] = {
       {FileKind::Char, 850, "J\x84nner"},  // console code page
       {FileKind::Char, 0, "J\xE4nner"},    // no console: ANSI code page
       {FileKind::Disk, 850, "J\xE4nner"},  // redirected: ANSI code page

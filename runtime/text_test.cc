@@ -36,7 +36,7 @@ TEST(ExtractFileNameTest, CutsAfterTheLastDelimiter) {
   struct Case {
     const char16_t* path;
     const char16_t* name;
-  } cases[] = {
+  } const cases[] = {
       {u"C:\\Tools\\tool.exe", u"tool.exe"},
       {u"D:tool.exe", u"tool.exe"},
       {u"tool.EXE", u"tool.EXE"},

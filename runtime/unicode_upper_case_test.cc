@@ -9,7 +9,7 @@ TEST(UnicodeUpperCaseTest, SimpleMappingOfOneUnit) {
   struct Case {
     char16_t in;
     char16_t out;
-  } cases[] = {
+  } const cases[] = {
       {u'a', u'A'},
       {u'z', u'Z'},
       {u'A', u'A'},

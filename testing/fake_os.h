@@ -61,7 +61,7 @@ class FakeOs : public rtl::Os {
   std::string Encode(std::uint32_t codePage, rtl::TextView text) override;
   std::uint32_t WriteFile(rtl::StdHandle handle, const char* data, std::size_t size) override;
   std::uint32_t SetErrorMode(std::uint32_t mode) override;
-  void MessageBeep() override { events.push_back("beep"); }
+  void MessageBeep() override { events.emplace_back("beep"); }
   rtl::SystemTime GetLocalTime() override;
   bool GetLocaleInfo(rtl::LocaleItem item, int index, rtl::Text& out) override;
   void UpperCase(rtl::Text& text) override;

@@ -113,8 +113,8 @@ TEST(FaultInjectionTest, EachWriteOfARunFailsInTurn) {
                 {"disk file", rtl::FileKind::Disk},
                 {"pipe", rtl::FileKind::Pipe}};
   for (const Path& path : jetzt_testing::ProgramPaths()) {
-    for (std::size_t i = 0; i < path.texts.size(); ++i)
-      ASSERT_LE(path.texts[i].size(), 128u) << "one write per text on a terminal";
+    for (const auto& text : path.texts)
+      ASSERT_LE(text.size(), 128u) << "one write per text on a terminal";
     for (const auto& kind : kKinds) {
       for (bool later : {false, true}) {
         // Up to the first n whose write is never reached: a clean run.

@@ -3,18 +3,14 @@
 # no clang-tidy finding (.clang-tidy) and no cppcheck finding, with the
 # compile commands of the default build. Generated files (first line says
 # "do not edit") and everything under build/ are left out.
-#
-# Findings listed in tools/ci/lint-known.txt are shown but do not fail; any
-# other finding fails, and so does a listed one that no longer occurs, so
-# that the list only shrinks.
+# Any finding fails the stage.
 #
 # Usage: 90-lint.sh          check
-#        90-lint.sh --list   print the current findings in the list's format
+#        90-lint.sh --list   print the current findings, one a line
 set -euo pipefail
 export LC_ALL=C  # one collation for sort and comm
 cd "$(dirname "$0")/../.."
 root=$PWD
-known=tools/ci/lint-known.txt
 build=build/default
 mode=${1:-check}
 
@@ -71,15 +67,7 @@ if [ "$mode" = --list ]; then
   exit 0
 fi
 
-sed -e '/^#/d' -e '/^[[:space:]]*$/d' "$known" | sort >"$work/known"
-comm -13 "$work/known" "$findings" >"$work/new"
-comm -23 "$work/known" "$findings" >"$work/gone"
-comm -12 "$work/known" "$findings" >"$work/still"
-
-if [ -s "$work/still" ]; then
-  echo "known findings, listed in $known ($(wc -l <"$work/still")):"
-  sed 's/^/  /' "$work/still"
-fi
+cp "$findings" "$work/new"
 status=0
 if [ -s "$work/new" ]; then
   echo "FAIL: new findings:"
@@ -100,10 +88,5 @@ if [ -s "$work/new" ]; then
     done
   status=1
 fi
-if [ -s "$work/gone" ]; then
-  echo "FAIL: findings listed in $known that no longer occur; remove them:"
-  sed 's/^/  /' "$work/gone"
-  status=1
-fi
-[ "$status" = 0 ] && echo "lint clean apart from the $(wc -l <"$work/still") known findings"
+[ "$status" = 0 ] && echo "lint clean"
 exit "$status"
