@@ -8,9 +8,8 @@ jetzt=$(readlink -f "$1")
 name=$(basename "$jetzt")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
+. "$(dirname "${BASH_SOURCE[0]}")/expect.sh"
 
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # Runs jetzt at the test instant; stdout to $work/out, stderr to $work/err.
 at() {  # at LOCALE ARGS...
@@ -19,18 +18,8 @@ at() {  # at LOCALE ARGS...
   rc=$?
 }
 
-expect_bytes() {  # expect_bytes WHAT FILE EXPECTED(printf format)
-  printf "$3" >"$work/expected"
-  cmp -s "$work/expected" "$2" || {
-    fail "$1"
-    diff <(od -c "$work/expected") <(od -c "$2") | head -20
-  }
-}
 
-expect_rc() { [ "$rc" = "$2" ] || fail "$1: exit status $rc, expected $2"; }
-expect_no_stderr() { [ -s "$work/err" ] && fail "$1: standard error: $(cat "$work/err")"; true; }
-
-header="\r\n$name V1.01 (D10.3)\r\nDatum und Uhrzeit auf der Konsole. (C) Die Autoren von jetzt, 2009-2019\r\n    E-Mail: jetzt@example.org, Internet: https://example.org/jetzt\r\n\r\n"
+header=$(header_of "$name")
 
 # --- Date and time under each locale ----------------------------------------
 for case in \
@@ -136,8 +125,4 @@ expect_no_stderr "/dev/null"
 at C <&-
 expect_bytes "stdin closed" "$work/out" "$header$datetime"
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures failure(s)"
-  exit 1
-fi
-echo "all end-to-end checks passed"
+expect_summary

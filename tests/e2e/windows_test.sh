@@ -15,11 +15,10 @@ if wine_up; then
 else
   trap 'rm -rf "$work"' EXIT
 fi
-failures=0
+. "$(dirname "${BASH_SOURCE[0]}")/expect.sh"
 # No run may hang the tests.
 wine64() { timeout 60 "$WINE64" "$@"; }
 
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # Runs a program at an instant; stdout to $work/out, stderr to $work/err.
 run_at() {  # run_at LOCALE INSTANT PROGRAM ARGS...
@@ -29,20 +28,7 @@ run_at() {  # run_at LOCALE INSTANT PROGRAM ARGS...
 }
 at() { run_at de_DE.UTF-8 '2026-01-15 23:59:59' "$jetzt" "$@"; }
 
-expect_bytes() {  # expect_bytes WHAT FILE EXPECTED(printf format)
-  printf "$3" >"$work/expected"
-  cmp -s "$work/expected" "$2" || {
-    fail "$1"
-    diff <(od -c "$work/expected") <(od -c "$2") | head -20
-  }
-}
 
-expect_rc() { [ "$rc" = "$2" ] || fail "$1: exit status $rc, expected $2"; }
-expect_no_stderr() { [ -s "$work/err" ] && fail "$1: standard error: $(od -c "$work/err" | head -3)"; true; }
-
-header_of() {  # header_of NAME (printf format)
-  printf '%s' "\r\n$1 V1.01 (D10.3)\r\nDatum und Uhrzeit auf der Konsole. (C) Die Autoren von jetzt, 2009-2019\r\n    E-Mail: jetzt@example.org, Internet: https://example.org/jetzt\r\n\r\n"
-}
 help_of() {  # help_of NAME (printf format)
   printf '%s' "Dieses Programm zeigt das aktuelle Datum und die aktuelle Uhrzeit an.\r\n\r\nSyntax: $1 [/?|/H]\r\n\r\n/? oder /H  =  Zeigt diese Hilfe.\r\n\r\nBeispiel: $1\r\n\r\n"
 }
@@ -133,8 +119,4 @@ rc=$?
 expect_rc "/dev/null" 0
 expect_no_stderr "/dev/null"
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures failure(s)"
-  exit 1
-fi
-echo "all Windows end-to-end checks passed"
+expect_summary
