@@ -9,18 +9,18 @@ set -u
 jetzt=$(readlink -f "$1")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
+. "$(dirname "${BASH_SOURCE[0]}")/expect.sh"
 
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-header="\r\njetzt V1.01 (D10.3)\r\nDatum und Uhrzeit auf der Konsole. (C) Die Autoren von jetzt, 2009-2019\r\n    E-Mail: jetzt@example.org, Internet: https://example.org/jetzt\r\n\r\n"
+header=$(header_of jetzt)
 utf8="Datum:   Mo., 2. M\xc3\xa4rz 2026\r\nUhrzeit: 08:00:00\r\n"
 latin1="Datum:   Mo., 2. M\xe4rz 2026\r\nUhrzeit: 08:00:00\r\n"
 
-# Each case: the variables to set (the rest unset), then the expected lines.
+# Each case: the variables to set (the rest unset, but for the options of a
+# sanitizer build), then the expected lines.
 while IFS='#' read -r variables expected; do
   # shellcheck disable=SC2086  # the variables are words on purpose
-  env -i TZ=UTC $variables faketime -f '2026-03-02 08:00:00' "$jetzt" >"$work/out" 2>&1
+  env -i TZ=UTC ${ASAN_OPTIONS+"ASAN_OPTIONS=$ASAN_OPTIONS"} ${UBSAN_OPTIONS+"UBSAN_OPTIONS=$UBSAN_OPTIONS"} \
+    $variables faketime -f '2026-03-02 08:00:00' "$jetzt" >"$work/out" 2>&1
   printf "$header${!expected}" >"$work/expected"
   cmp -s "$work/expected" "$work/out" || {
     fail "$variables"
@@ -49,8 +49,4 @@ TZ=UTC LC_ALL=C faketime -f '2026-03-02 08:00:00' "$deep/jetzt" /? >"$work/out" 
 grep -qa "^jetzt V1.01 (D10.3)"$'\r'"\$" "$work/out" || fail "deep path: header $(head -c 80 "$work/out" | od -c | head -3)"
 grep -qa "^Syntax: jetzt \[/?|/H\]"$'\r'"\$" "$work/out" || fail "deep path: help"
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures failure(s)"
-  exit 1
-fi
-echo "all locale environment checks passed"
+expect_summary
