@@ -9,23 +9,9 @@
 #include <time.h>
 #include <unistd.h>
 
-#ifndef HEADER_NAME
-#define HEADER_NAME "jetzt"
-#endif
-#ifndef CONTACT_EMAIL
-#define CONTACT_EMAIL "jetzt@example.org"
-#endif
-#ifndef WEBSITE
-#define WEBSITE "https://example.org/jetzt"
-#endif
+#include "header_text.h"
 
-static const char kHeader[] =
-    "\r\n" HEADER_NAME
-    " V1.01 (D10.3)\r\n"
-    "Datum und Uhrzeit auf der Konsole. (C) Die Autoren von jetzt, 2009-2019\r\n"
-    "    E-Mail: " CONTACT_EMAIL ", Internet: " WEBSITE
-    "\r\n"
-    "\r\n";
+static const char kHeader[] = HEADER_TEXT;
 
 static const char* const kDays[7] = {"So", "Mo", "Di", "Mi", "Do", "Fr", "Sa"};
 static const char* const kMonths[12] = {"J\xc3\xa4nner", "Februar", "M\xc3\xa4rz", "April",

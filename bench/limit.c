@@ -2,23 +2,9 @@
    instant with a single write and does nothing else. */
 #include <unistd.h>
 
-#ifndef HEADER_NAME
-#define HEADER_NAME "jetzt"
-#endif
-#ifndef CONTACT_EMAIL
-#define CONTACT_EMAIL "jetzt@example.org"
-#endif
-#ifndef WEBSITE
-#define WEBSITE "https://example.org/jetzt"
-#endif
+#include "header_text.h"
 
-static const char kText[] =
-    "\r\n" HEADER_NAME
-    " V1.01 (D10.3)\r\n"
-    "Datum und Uhrzeit auf der Konsole. (C) Die Autoren von jetzt, 2009-2019\r\n"
-    "    E-Mail: " CONTACT_EMAIL ", Internet: " WEBSITE
-    "\r\n"
-    "\r\n"
+static const char kText[] = HEADER_TEXT
     "Datum:   Do., 15. J\xc3\xa4nner 2026\r\n"
     "Uhrzeit: 23:59:59\r\n";
 
