@@ -69,11 +69,6 @@ std::uint32_t WindowsErrorOf(int error) {
   }
 }
 
-bool IsCLocale(const char* name) {
-  return name == nullptr || std::strcmp(name, "C") == 0 || std::strcmp(name, "POSIX") == 0 ||
-         std::strncmp(name, "C.", 2) == 0;
-}
-
 // The locale name that setlocale(category, "") takes from the environment:
 // LC_ALL, the category's own variable, LANG, the first that is set and not
 // empty; "C" where none is.
@@ -95,6 +90,12 @@ class LocaleEnvironment {
 // The names of the locales that the C library has built in and never loads.
 bool IsBuiltInLocaleName(const char* name) {
   return std::strcmp(name, "C") == 0 || std::strcmp(name, "POSIX") == 0;
+}
+
+// A locale without names of its own: none at all, a built-in one, or a
+// variant of C such as C.UTF-8.
+bool IsCLocale(const char* name) {
+  return name == nullptr || IsBuiltInLocaleName(name) || std::strncmp(name, "C.", 2) == 0;
 }
 
 // The time separator of a strftime time format: the character between the
