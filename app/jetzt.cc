@@ -4,6 +4,7 @@
 
 #include "app/parameter_check.h"
 #include "app/show_date_time.h"
+#include "build_settings.h"
 #include "lib/LxConst.h"
 #include "lib/LxKonsole.h"
 #include "runtime/exceptions.h"
@@ -15,7 +16,7 @@ namespace {
 
 constexpr std::uint32_t SEM_FAILCRITICALERRORS = 0x0001;
 constexpr char16_t kYears[] = u"2009-2019";
-constexpr char16_t kVersion[] = u"V1.01";
+constexpr char16_t kVersion[] = u"V" JETZT_VERSION;
 
 std::uint32_t SavedErrorMode = 0;
 

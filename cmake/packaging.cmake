@@ -4,8 +4,8 @@
 # out as the Windows archive is (packaging/windows/zip.cmake makes it).
 include(GNUInstallDirs)
 
-# The version the program prints in its header (V1.01).
-set(JETZT_VERSION 1.01)
+# The version the program prints in its header, from project().
+set(JETZT_VERSION ${PROJECT_VERSION})
 
 # The manual page shows the header of this build, so it takes the build
 # settings, with backslashes and hyphens escaped for groff.
@@ -50,7 +50,7 @@ else()
   install(TARGETS jetzt RUNTIME DESTINATION bin)
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/docs/jetzt.1
           DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-  install(FILES README.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  install(FILES README.md LIESMICH.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
 endif()
 
 set(CPACK_PACKAGE_NAME jetzt)

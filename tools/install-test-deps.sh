@@ -4,15 +4,29 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# A list names a package as NAME, NAME:ARCH (a foreign architecture such as
+# i386, added to dpkg where needed) or NAME/SUITE (from another suite of the
+# archive the machine already uses, such as bookworm-backports).
 missing=()
-for pkg in $(cat tools/ci/*.packages | sed 's/#.*//'); do
-  dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
+for entry in $(cat tools/ci/*.packages | sed 's/#.*//'); do
+  pkg=${entry%%/*}
+  dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$entry")
 done
 if [ "${#missing[@]}" -gt 0 ]; then
   [ "$(id -u)" = 0 ] || { echo "missing packages, run as root: ${missing[*]}"; exit 1; }
   echo "installing: ${missing[*]}"
+  for entry in "${missing[@]}"; do
+    case "$entry" in
+      *:*/* | *:*) arch=${entry#*:}; arch=${arch%%/*}
+        dpkg --print-foreign-architectures | grep -qx "$arch" || dpkg --add-architecture "$arch" ;;
+    esac
+    case "$entry" in
+      */*) tools/ci/apt-suite.sh "${entry#*/}" ;;
+    esac
+  done
   apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+    -o DPkg::Lock::Timeout=900 "${missing[@]}" >/dev/null
 fi
 
 # Locales, made by hand (locale-gen would drop them again).

@@ -26,7 +26,7 @@ groff -man -ww -Tutf8 -z "$page" >"$work/groff" 2>&1
 name_line=$(lexgrog "$page" 2>&1) || true
 [[ "$name_line" == *'"jetzt - zeigt das aktuelle Datum und die Uhrzeit auf Deutsch an"' ]] ||
   fail "NAME section not understood: $name_line"
-tests/docs/check_examples.sh "$build/jetzt" "$page" README.md || fail "documents' examples"
+tests/docs/check_examples.sh "$build/jetzt" "$page" README.md LIESMICH.md || fail "documents' examples"
 
 # The Windows text keeps CR LF on every line.
 text=packaging/windows/LIESMICH.txt
@@ -39,7 +39,8 @@ last=$(tail -c 1 "$text" | od -An -tx1 | tr -d ' ')
 # --- cmake --install --------------------------------------------------------
 cmake --install "$build" --prefix "$work/install" >/dev/null
 (cd "$work/install" && find . -type f -o -type l | sort) >"$work/installed"
-printf '%s\n' ./bin/jetzt ./share/doc/jetzt/LICENSE ./share/doc/jetzt/README.md \
+printf '%s\n' ./bin/jetzt ./share/doc/jetzt/LICENSE ./share/doc/jetzt/LIESMICH.md \
+  ./share/doc/jetzt/README.md \
   ./share/man/man1/jetzt.1 >"$work/expected"
 same_lines "cmake --install" "$work/expected" "$work/installed"
 
@@ -52,7 +53,8 @@ deb=${debs[0]}
 echo "package: $deb"
 
 dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sort >"$work/contents"
-printf '%s\n' ./usr/bin/jetzt ./usr/share/doc/jetzt/LICENSE ./usr/share/doc/jetzt/README.md \
+printf '%s\n' ./usr/bin/jetzt ./usr/share/doc/jetzt/LICENSE ./usr/share/doc/jetzt/LIESMICH.md \
+  ./usr/share/doc/jetzt/README.md \
   ./usr/share/doc/jetzt/changelog.Debian.gz ./usr/share/doc/jetzt/copyright \
   ./usr/share/lintian/overrides/jetzt ./usr/share/man/man1/jetzt.1.gz >"$work/expected"
 same_lines "package contents" "$work/expected" "$work/contents"
