@@ -1,0 +1,113 @@
+/* A frozen wall clock for a program under emulation, where faketime cannot
+ * reach it (a foreign-architecture process under qemu-user, a 32-bit Wine
+ * that reads the clock through the 64-bit-time entry points).
+ *
+ * Preloaded into the emulated process alone (qemu-user: QEMU_SET_ENV=
+ * LD_PRELOAD=...,JETZT_FAKE_TIME=...). JETZT_FAKE_TIME holds seconds since
+ * the epoch (UTC); the wall clock then always reads that instant. Without
+ * the variable, and for every other clock (monotonic, CPU time), the calls
+ * go through to the C library. Build it with the target's C compiler:
+ *   CC -shared -fPIC -O2 -o fake_clock.so fake_clock.c -ldl
+ */
+#define _GNU_SOURCE
+#include <dlfcn.h>
+#include <stdint.h>
+#include <stdlib.h>
+#include <sys/time.h>
+#include <time.h>
+
+/* The 64-bit time layouts of 32-bit C libraries; on 64-bit targets they
+ * match struct timespec and struct timeval. Little-endian only: the
+ * nanoseconds' padding word is written as zero with them. */
+struct timespec64 {
+  int64_t tv_sec;
+  int64_t tv_nsec;
+};
+struct timeval64 {
+  int64_t tv_sec;
+  int64_t tv_usec;
+};
+
+static int frozen(int64_t* seconds) {
+  const char* text = getenv("JETZT_FAKE_TIME");
+  char* end;
+  long long value;
+  if (text == NULL || *text == '\0') return 0;
+  value = strtoll(text, &end, 10);
+  if (*end != '\0') return 0;
+  *seconds = value;
+  return 1;
+}
+
+static int is_wall_clock(clockid_t id) {
+  return id == CLOCK_REALTIME || id == CLOCK_REALTIME_COARSE;
+}
+
+static void* next(const char* name) { return dlsym(RTLD_NEXT, name); }
+
+int clock_gettime(clockid_t id, struct timespec* ts) {
+  int64_t seconds;
+  if (is_wall_clock(id) && frozen(&seconds)) {
+    ts->tv_sec = (time_t)seconds;
+    ts->tv_nsec = 0;
+    return 0;
+  }
+  int (*real)(clockid_t, struct timespec*) =
+      (int (*)(clockid_t, struct timespec*))next("clock_gettime");
+  return real(id, ts);
+}
+
+int __clock_gettime64(clockid_t id, struct timespec64* ts) {
+  int64_t seconds;
+  if (is_wall_clock(id) && frozen(&seconds)) {
+    ts->tv_sec = seconds;
+    ts->tv_nsec = 0;
+    return 0;
+  }
+  int (*real)(clockid_t, struct timespec64*) =
+      (int (*)(clockid_t, struct timespec64*))next("__clock_gettime64");
+  return real(id, ts);
+}
+
+int gettimeofday(struct timeval* tv, void* tz) {
+  int64_t seconds;
+  if (frozen(&seconds)) {
+    tv->tv_sec = (time_t)seconds;
+    tv->tv_usec = 0;
+    return 0;
+  }
+  int (*real)(struct timeval*, void*) = (int (*)(struct timeval*, void*))next("gettimeofday");
+  return real(tv, tz);
+}
+
+int __gettimeofday64(struct timeval64* tv, void* tz) {
+  int64_t seconds;
+  if (tv != NULL && frozen(&seconds)) {
+    tv->tv_sec = seconds;
+    tv->tv_usec = 0;
+    return 0;
+  }
+  int (*real)(struct timeval64*, void*) =
+      (int (*)(struct timeval64*, void*))next("__gettimeofday64");
+  return real(tv, tz);
+}
+
+time_t time(time_t* out) {
+  int64_t seconds;
+  if (frozen(&seconds)) {
+    if (out != NULL) *out = (time_t)seconds;
+    return (time_t)seconds;
+  }
+  time_t (*real)(time_t*) = (time_t (*)(time_t*))next("time");
+  return real(out);
+}
+
+int64_t __time64(int64_t* out) {
+  int64_t seconds;
+  if (frozen(&seconds)) {
+    if (out != NULL) *out = seconds;
+    return seconds;
+  }
+  int64_t (*real)(int64_t*) = (int64_t (*)(int64_t*))next("__time64");
+  return real(out);
+}
