@@ -1,39 +1,55 @@
 #!/usr/bin/env bash
-# Checks that the examples in the documentation show what the program
-# prints. An example is a code block whose first line is "$ jetzt ...": in a
-# manual page a .EX/.EE block, in Markdown a block indented by four blanks.
-# Each runs at the instant the documents name (Thursday, 15 January 2026,
-# 23:59:59) under a German locale; line ends (CR) and trailing empty lines
-# are not compared.
+# Checks that the shell examples in the documentation show what the program
+# prints. An example is a code block whose first line is a command "$ ..."
+# that runs jetzt ("$ jetzt /?", "$ TZ=Europe/Vienna jetzt",
+# "$ datum=$(jetzt | tr -d '\r' | sed ...)"): in a manual page a .EX/.EE
+# block, in Markdown a block indented by four blanks (or more in a list).
+# A block may hold several commands; each "$ " line is one, the other lines
+# are what the commands print, in order. The commands run in one bash,
+# without file name patterns (so /? stays as it is), with the program under
+# test found as jetzt on the PATH, at the instant the documents name
+# (Thursday, 15 January 2026, 23:59:59 in the time zone UTC) under a German
+# locale. Line ends (CR) and trailing empty lines are not compared.
 # Usage: check_examples.sh path/to/jetzt FILE...
-set -u
-set -f  # arguments like /? are no file patterns here
+set -euo pipefail
 jetzt=$(readlink -f "$1")
 shift
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+mkdir "$work/bin"
+ln -s "$jetzt" "$work/bin/jetzt"
+# An absolute instant, so that a TZ of the example's own shows that zone's
+# local time.
+instant=$(date -u -d '2026-01-15 23:59:59' +%s)
 failures=0
+
+# The first line of an example: a command that names jetzt.
+first_line='^\$ (.*[^A-Za-z0-9_./-])?jetzt([^A-Za-z0-9_.-]|$)'
 
 # Writes the examples of one file as blocks separated by a line "\f".
 extract() {  # extract FILE
   case "$1" in
     *.md)
-      awk '
-        /^    / { line = substr($0, 5); if (!inside && line ~ /^\$ jetzt/) inside = 1
-                  if (inside) print line; next }
+      # The first line sets the block's indent: four blanks, or more in a
+      # list item.
+      awk -v first="$first_line" '
+        !inside && /^    / { match($0, /^ */); line = substr($0, RLENGTH + 1)
+                             if (line ~ first) { inside = 1; indent = RLENGTH; print line }
+                             next }
+        inside && substr($0, 1, indent) ~ /^ +$/ { print substr($0, indent + 1); next }
         /^$/    { if (inside) print ""; next }
                 { if (inside) print "\f"; inside = 0 }
         END     { if (inside) print "\f" }' "$1"
       ;;
     *)
       # groff escapes back to the characters they stand for.
-      awk '
+      awk -v first="$first_line" '
         /^\.EX/ { block = 1; n = 0; next }
-        /^\.EE/ { if (block && lines[1] ~ /^\$ jetzt/) { for (i = 1; i <= n; i++) print lines[i]; print "\f" }
+        /^\.EE/ { if (block && lines[1] ~ first) { for (i = 1; i <= n; i++) print lines[i]; print "\f" }
                   block = 0; next }
         block   { lines[++n] = $0 }' "$1" |
         sed -e 's/\\(:a/ä/g; s/\\(:o/ö/g; s/\\(:u/ü/g; s/\\(:A/Ä/g; s/\\(:O/Ö/g; s/\\(:U/Ü/g' \
-            -e 's/\\(ss/ß/g; s/\\-/-/g; s/\\&//g; s/\\e/\\/g'
+            -e 's/\\(ss/ß/g; s/\\(aq/'"'"'/g; s/\\-/-/g; s/\\&//g; s/\\e/\\/g'
       ;;
   esac
 }
@@ -47,16 +63,20 @@ for file in "$@"; do
   failed=0
   while IFS= read -r -d $'\f' block; do
     block=${block#$'\n'}
-    command=$(head -n 1 <<<"$block")
-    [[ "$command" == '$ jetzt'* ]] || continue
     count=$((count + 1))
-    tail -n +2 <<<"$block" | normalize >"$work/expected"
-    read -r -a args <<<"${command#\$ jetzt}"
-    TZ=UTC LC_ALL=de_DE.UTF-8 faketime -f '2026-01-15 23:59:59' "$jetzt" "${args[@]}" |
-      normalize >"$work/actual"
-    if ! cmp -s "$work/expected" "$work/actual"; then
-      echo "FAIL: $file: example \"$command\" differs from the program's output:"
-      diff "$work/expected" "$work/actual" | head -20
+    commands=$(grep '^\$ ' <<<"$block" | cut -c 3-)
+    { grep -v '^\$ ' <<<"$block" || true; } | normalize >"$work/expected"
+    status=0
+    (cd "$work" && TZ=UTC LC_ALL=de_DE.UTF-8 PATH="$work/bin:$PATH" FAKETIME_FMT=%s \
+      faketime -f "$instant" bash -f -c "$commands") >"$work/output" 2>&1 || status=$?
+    normalize <"$work/output" >"$work/actual"
+    if [ "$status" -ne 0 ]; then
+      echo "FAIL: $file: example \"$(head -n 1 <<<"$block")\" ends with status $status:"
+      cat "$work/output"
+      failed=$((failed + 1))
+    elif ! cmp -s "$work/expected" "$work/actual"; then
+      echo "FAIL: $file: example \"$(head -n 1 <<<"$block")\" differs from the program's output:"
+      diff "$work/expected" "$work/actual" | head -20 || true
       failed=$((failed + 1))
     fi
   done <"$work/blocks"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Documents and packages of the default build: the manual page renders
-# without a warning and its examples and the README's are the program's
-# real output; cmake --install and cpack give the expected files; lintian
+# without a warning and within 80 columns, and the shell examples of the
+# manual page, README.md and LIESMICH.md are the program's real output;
+# cmake --install and cpack give the expected files; lintian
 # passes; and, as root, the Debian package installs a working jetzt whose
 # manual page man shows, and is removed again.
 set -euo pipefail
@@ -22,10 +23,14 @@ same_lines() {  # same_lines WHAT EXPECTED_FILE ACTUAL_FILE
 # --- Manual page and documents ----------------------------------------------
 groff -man -ww -Tutf8 -z "$page" >"$work/groff" 2>&1
 [ ! -s "$work/groff" ] || { fail "groff -man -ww warns:"; cat "$work/groff"; }
-# The NAME line is what whatis and apropos show.
+# The BEZEICHNUNG (name) line is what whatis and apropos show.
 name_line=$(lexgrog "$page" 2>&1) || true
 [[ "$name_line" == *'"jetzt - zeigt das aktuelle Datum und die Uhrzeit auf Deutsch an"' ]] ||
-  fail "NAME section not understood: $name_line"
+  fail "BEZEICHNUNG section not understood: $name_line"
+# Example blocks are not filled: a line wider than the terminal wraps there.
+LC_ALL=C.UTF-8 MANWIDTH=80 man -l -P cat "$page" >"$work/page" 2>&1
+width=$(LC_ALL=C.UTF-8 wc -L <"$work/page")
+[ "$width" -le 80 ] || fail "manual page: $width columns wide at MANWIDTH=80"
 tests/docs/check_examples.sh "$build/jetzt" "$page" README.md LIESMICH.md || fail "documents' examples"
 
 # The Windows text keeps CR LF on every line.
@@ -96,10 +101,11 @@ else
   [ "$(man -w jetzt)" = /usr/share/man/man1/jetzt.1.gz ] || fail "man -w jetzt: $(man -w jetzt)"
   LC_ALL=C.UTF-8 MANWIDTH=80 man -P cat jetzt >"$work/man" 2>"$work/manerr" || fail "man jetzt failed"
   [ ! -s "$work/manerr" ] || fail "man jetzt complains: $(cat "$work/manerr")"
-  for heading in NAME ÜBERSICHT BESCHREIBUNG OPTIONEN AUSGABE RÜCKGABEWERT UMGEBUNG 'SIEHE AUCH'; do
+  for heading in BEZEICHNUNG ÜBERSICHT BESCHREIBUNG OPTIONEN AUSGABE EXIT-STATUS UMGEBUNG DIAGNOSE \
+    BEISPIELE AUTOREN 'SIEHE AUCH'; do
     grep -qx "$heading" "$work/man" || fail "man jetzt: no section $heading"
   done
-  grep -q 'jetzt - zeigt das aktuelle Datum' "$work/man" || fail "man jetzt: no NAME line"
+  grep -q 'jetzt - zeigt das aktuelle Datum' "$work/man" || fail "man jetzt: no BEZEICHNUNG line"
   dpkg -r jetzt >/dev/null
   [ ! -e /usr/bin/jetzt ] && [ ! -e /usr/share/man/man1/jetzt.1.gz ] &&
     [ ! -e /usr/share/doc/jetzt ] || fail "dpkg -r left files behind"
