@@ -18,6 +18,7 @@ for preset in windows-x64 windows-x86; do
   ctest --preset "$preset" -j"$(nproc)"
 done
 
+tests/docs/check_windows_examples.sh build/windows-x64/jetzt.exe packaging/windows/LIESMICH.txt
 rm -rf build/windows-zip
 cpack --config packaging/windows/zip.cmake -B build/windows-zip >/dev/null
 tests/e2e/windows_zip_check.sh build/windows-zip/jetzt-1.01-windows.zip \
