@@ -14,7 +14,6 @@
 namespace jetzt {
 namespace {
 
-constexpr std::uint32_t SEM_FAILCRITICALERRORS = 0x0001;
 constexpr char16_t kYears[] = u"2009-2019";
 constexpr char16_t kVersion[] = u"V" JETZT_VERSION;
 
@@ -44,7 +43,7 @@ void ShowHeader() {
 
 int MainFlow() {
   try {
-    SavedErrorMode = rtl::Platform().SetErrorMode(SEM_FAILCRITICALERRORS);
+    SavedErrorMode = rtl::Platform().SetErrorMode(rtl::kErrorModeFailCriticalErrors);
     rtl::AddExitProc(RestoreErrorMode);
     ShowHeader();
     if (CheckParameters()) ShowDateTime();

@@ -17,7 +17,7 @@
 #include "lib/LxConst.h"
 #include "lib/LxParameter.h"
 #include "runtime/text.h"
-#include "testing/fake_os.h"
+#include "testing/process_fixture.h"
 
 namespace {
 

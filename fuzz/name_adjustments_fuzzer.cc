@@ -14,7 +14,7 @@
 #include "fuzz/fuzz_input.h"
 #include "lib/LxConst.h"
 #include "runtime/process.h"
-#include "testing/fake_os.h"
+#include "testing/process_fixture.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "lib/LxConst.h"
 #include "lib/LxParameter.h"
 #include "runtime/process.h"
-#include "testing/fake_os.h"
+#include "testing/process_fixture.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <array>
 
 #include "runtime/process.h"
-#include "testing/fake_os.h"
+#include "testing/process_fixture.h"
 
 namespace LxConst {
 namespace {

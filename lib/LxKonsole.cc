@@ -10,7 +10,6 @@
 namespace LxKonsole {
 namespace {
 
-constexpr std::uint32_t kProcessedMode = 0x0001;  // output and input alike
 constexpr char16_t kBuildTag[] = u"D10.3";
 constexpr char16_t kNoticeFirst[] = u"Datum und Uhrzeit auf der Konsole. ";
 constexpr char16_t kNoticeSecond[] = u"(C) Die Autoren von jetzt, ";
@@ -20,7 +19,7 @@ constexpr char16_t kWebsite[] = JETZT_WEBSITE;
 void SetProcessedMode(rtl::StdHandle handle) {
   rtl::Os& os = rtl::Platform();
   std::uint32_t mode = 0;
-  if (os.GetConsoleMode(handle, mode)) os.SetConsoleMode(handle, mode | kProcessedMode);
+  if (os.GetConsoleMode(handle, mode)) os.SetConsoleMode(handle, mode | rtl::kConsoleProcessedMode);
 }
 
 }  // namespace

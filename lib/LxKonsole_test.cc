@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/process.h"
-#include "testing/fake_os.h"
+#include "testing/process_fixture.h"
 
 namespace LxKonsole {
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "runtime/process.h"
-#include "testing/fake_os.h"
+#include "testing/process_fixture.h"
 
 namespace LxParameter {
 namespace {

@@ -39,6 +39,25 @@ constexpr std::uint32_t kCodePageLatin1 = 28591;
 constexpr std::uint32_t kCodePageLatin9 = 28605;
 constexpr std::uint32_t kCodePageWindows1252 = 1252;
 
+// Error numbers by their Windows names (ERROR_...), also on systems that
+// number their errors otherwise.
+constexpr std::uint32_t kErrorAccessDenied = 5;
+constexpr std::uint32_t kErrorInvalidHandle = 6;
+constexpr std::uint32_t kErrorGenFailure = 31;
+constexpr std::uint32_t kErrorInvalidParameter = 87;
+constexpr std::uint32_t kErrorDiskFull = 112;
+constexpr std::uint32_t kErrorFileTooLarge = 223;
+constexpr std::uint32_t kErrorNoData = 232;  // the pipe is being closed
+constexpr std::uint32_t kErrorIoDevice = 1117;
+
+// The console-mode bit of processed output on an output handle and of
+// processed input on an input handle (ENABLE_PROCESSED_OUTPUT and
+// ENABLE_PROCESSED_INPUT share it).
+constexpr std::uint32_t kConsoleProcessedMode = 0x0001;
+// The error-mode bit that turns off the critical-error dialogs
+// (SEM_FAILCRITICALERRORS).
+constexpr std::uint32_t kErrorModeFailCriticalErrors = 0x0001;
+
 class Os {
  public:
   virtual ~Os() = default;

@@ -1,22 +1,24 @@
 // The operating system on Linux and other POSIX systems.
 //
-// Contract: this file and os_win32.cc are the only ones that include system
-// headers. It implements rtl::Os with POSIX and glibc calls, keeps the
-// Windows meaning of every operation (error numbers, code pages, console
-// modes), and holds no program logic.
+// Contract: this file holds the calls into the system and nothing else.
+// With os_win32.cc it is the only file that includes system headers; it
+// implements rtl::Os with POSIX and glibc calls and keeps the Windows
+// meaning of every operation (error numbers, code pages, console modes).
+// Every decision that is no system call (which variable names a locale,
+// when a locale counts as C, which locale data answers an item, the errno
+// table) lives in posix_policy.cc, where unit tests reach it.
 //
 // Mapping of what Windows offers:
 // - Standard handles: descriptors 0, 1 and 2, taken once at start-up; one
 //   closed then stays unusable even when a later open() gets its number.
 // - Console: a terminal or other character device. Processed output and
-//   processed input (mode bit 1) are the terminal's OPOST and ISIG flags.
+//   processed input (kConsoleProcessedMode) are the terminal's OPOST and
+//   ISIG flags.
 // - Code pages: the character set of the LC_CTYPE locale, UTF-8 where that
 //   is C, POSIX or ASCII; the same for the console, ANSI and OEM code page.
 // - Locale names: from the LC_TIME locale alone; the C and POSIX locales
 //   give none.
-// - Error numbers of failed writes, as Windows reports the same failure:
-//     EACCES, EPERM 5    EBADF 6      EINVAL 87     ENOSPC, EDQUOT 112
-//     EFBIG 223          EPIPE 232    EIO 1117      any other 31
+// - Error numbers of failed writes: WindowsErrorOf (posix_policy.h).
 // - Error mode: kept as a value only. Beep: BEL to /dev/tty.
 #include <errno.h>
 #include <fcntl.h>
@@ -30,89 +32,19 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <new>
 #include <string>
 #include <string_view>
 
 #include "runtime/charset.h"
 #include "runtime/os.h"
+#include "runtime/posix_policy.h"
 #include "runtime/unicode_upper_case.h"
 
 extern "C" char __executable_start;  // set by the linker
 
 namespace rtl {
 namespace {
-
-constexpr std::uint32_t kProcessedModeBit = 0x0001;
-
-std::uint32_t WindowsErrorOf(int error) {
-  switch (error) {
-    case EACCES:
-    case EPERM:
-      return 5;  // ERROR_ACCESS_DENIED
-    case EBADF:
-      return 6;  // ERROR_INVALID_HANDLE
-    case EINVAL:
-      return 87;  // ERROR_INVALID_PARAMETER
-    case ENOSPC:
-    case EDQUOT:
-      return 112;  // ERROR_DISK_FULL
-    case EFBIG:
-      return 223;  // ERROR_FILE_TOO_LARGE
-    case EPIPE:
-      return 232;  // ERROR_NO_DATA: the pipe is being closed
-    case EIO:
-      return 1117;  // ERROR_IO_DEVICE
-    default:
-      return 31;  // ERROR_GEN_FAILURE
-  }
-}
-
-// The locale name that setlocale(category, "") takes from the environment:
-// LC_ALL, the category's own variable, LANG, the first that is set and not
-// empty; "C" where none is.
-class LocaleEnvironment {
- public:
-  const char* NameOf(const char* categoryVariable) const {
-    if (IsSet(all_)) return all_;
-    const char* own = getenv(categoryVariable);
-    if (IsSet(own)) return own;
-    const char* lang = getenv("LANG");
-    return IsSet(lang) ? lang : "C";
-  }
-
- private:
-  static bool IsSet(const char* value) { return value != nullptr && value[0] != '\0'; }
-  const char* all_ = getenv("LC_ALL");
-};
-
-// The names of the locales that the C library has built in and never loads.
-bool IsBuiltInLocaleName(const char* name) {
-  return std::strcmp(name, "C") == 0 || std::strcmp(name, "POSIX") == 0;
-}
-
-// A locale without names of its own: none at all, a built-in one, or a
-// variant of C such as C.UTF-8.
-bool IsCLocale(const char* name) {
-  return name == nullptr || IsBuiltInLocaleName(name) || std::strncmp(name, "C.", 2) == 0;
-}
-
-// The time separator of a strftime time format: the character between the
-// hours and the minutes; ":" for %T, %R and anything that cannot be told.
-char16_t SeparatorOfTimeFormat(std::string_view format) {
-  for (size_t i = 0; i + 1 < format.size(); ++i) {
-    if (format[i] != '%') continue;
-    char c = format[i + 1];
-    if (c == 'T' || c == 'R') return u':';
-    if ((c == 'H' || c == 'I' || c == 'k' || c == 'l') && i + 4 < format.size() &&
-        format[i + 2] != '%' && static_cast<unsigned char>(format[i + 2]) < 0x80 &&
-        format[i + 3] == '%' && format[i + 4] == 'M')
-      return static_cast<char16_t>(format[i + 2]);
-    ++i;
-  }
-  return u':';
-}
 
 class PosixOs final : public Os {
  public:
@@ -131,7 +63,8 @@ class PosixOs final : public Os {
     signal(SIGPIPE, SIG_IGN);
 
     // The C and POSIX locales have no names (and need no loading).
-    LocaleEnvironment environment;
+    LocaleEnvironment environment(
+        [](const char* variable) -> const char* { return getenv(variable); });
     const char* time =
         IsBuiltInLocaleName(environment.NameOf("LC_TIME")) ? nullptr : setlocale(LC_TIME, "");
     hasLocaleNames_ = !IsCLocale(time);
@@ -140,22 +73,20 @@ class PosixOs final : public Os {
     }
 
     // The output's code page is the character set of the LC_CTYPE locale.
-    // Loading that locale costs as much as all the rest of a run, so it is
-    // loaded only where its character set is not known without: the C and
-    // POSIX locales have none of their own, and a locale already loaded for
-    // LC_TIME under the same name has the one of its LC_TIME data (a
-    // compiled locale has one character set for all its categories).
-    std::uint32_t codePage;
-    const char* ctypeName = environment.NameOf("LC_CTYPE");
-    if (IsBuiltInLocaleName(ctypeName)) {
-      codePage = kCodePageUtf8;
-    } else if (hasLocaleNames_ && std::strcmp(ctypeName, time) == 0) {
-      codePage = timeCodePage_;
-    } else {
-      const char* ctype = setlocale(LC_CTYPE, "");
-      codePage = IsCLocale(ctype) ? kCodePageUtf8 : CodePageOfCharset(nl_langinfo(CODESET));
+    std::uint32_t codePage = kCodePageUtf8;
+    switch (CharsetSourceOf(environment.NameOf("LC_CTYPE"), hasLocaleNames_ ? time : nullptr)) {
+      case CharsetSource::BuiltIn:
+        break;
+      case CharsetSource::TimeLocale:
+        codePage = timeCodePage_;
+        break;
+      case CharsetSource::LoadCtype: {
+        const char* ctype = setlocale(LC_CTYPE, "");
+        if (!IsCLocale(ctype)) codePage = CodePageOfCharset(nl_langinfo(CODESET));
+        break;
+      }
     }
-    codePage_ = codePage == kCodePageAscii ? kCodePageUtf8 : codePage;
+    codePage_ = OutputCodePageOf(codePage);
   }
 
   Text ProgramPath() override {
@@ -200,7 +131,7 @@ class PosixOs final : public Os {
     // tcgetattr fails for anything but a terminal: no isatty first.
     if (fd < 0 || tcgetattr(fd, &t) != 0) return false;
     bool on = handle == StdHandle::Input ? (t.c_lflag & ISIG) != 0 : (t.c_oflag & OPOST) != 0;
-    mode = on ? kProcessedModeBit : 0;
+    mode = on ? kConsoleProcessedMode : 0;
     return true;
   }
 
@@ -208,7 +139,7 @@ class PosixOs final : public Os {
     termios t;
     int fd = Descriptor(handle);
     if (fd < 0 || tcgetattr(fd, &t) != 0) return false;
-    bool want = (mode & kProcessedModeBit) != 0;
+    bool want = (mode & kConsoleProcessedMode) != 0;
     auto& flags = handle == StdHandle::Input ? t.c_lflag : t.c_oflag;
     // ISIG and OPOST happen to share a value on Linux.
     auto bit = handle == StdHandle::Input ? ISIG : OPOST;  // NOLINT(bugprone-branch-clone)
@@ -246,7 +177,7 @@ class PosixOs final : public Os {
 
   std::uint32_t WriteFile(StdHandle handle, const char* data, std::size_t size) override {
     int fd = Descriptor(handle);
-    if (fd < 0) return 6;  // ERROR_INVALID_HANDLE
+    if (fd < 0) return kErrorInvalidHandle;
     while (size > 0) {
       ssize_t n = write(fd, data, size);
       if (n > 0) {
@@ -298,27 +229,25 @@ class PosixOs final : public Os {
 
   bool GetLocaleInfo(LocaleItem item, int index, Text& out) override {
     if (!hasLocaleNames_) return false;
-    nl_item what;
-    switch (item) {
-      case LocaleItem::ShortDayName:
-        if (index < 1 || index > 7) return false;
-        what = ABDAY_1 + index % 7;  // ABDAY_1 is Sunday
+    LanginfoEntry entry = LanginfoEntryOf(item, index);
+    nl_item first;
+    switch (entry.list) {
+      case LanginfoList::AbbreviatedDays:
+        first = ABDAY_1;
         break;
-      case LocaleItem::ShortMonthName:
-        if (index < 1 || index > 12) return false;
-        what = ABMON_1 + (index - 1);
+      case LanginfoList::AbbreviatedMonths:
+        first = ABMON_1;
         break;
-      case LocaleItem::LongMonthName:
-        if (index < 1 || index > 12) return false;
-        what = ALTMON_1 + (index - 1);  // the name that stands alone
+      case LanginfoList::StandaloneMonths:
+        first = ALTMON_1;
         break;
-      case LocaleItem::TimeSeparator:
+      case LanginfoList::TimeFormat:
         out.assign(1, SeparatorOfTimeFormat(nl_langinfo(T_FMT)));
         return true;
       default:
         return false;
     }
-    DecodeTextInto(timeCodePage_, nl_langinfo(what), out);
+    DecodeTextInto(timeCodePage_, nl_langinfo(first + entry.offset), out);
     return true;
   }
 
@@ -345,7 +274,8 @@ class PosixOs final : public Os {
 
 Os& SystemOs(int argc, char** argv) {
   // Made once, by main, and never destroyed (it holds nothing to release):
-  // no guard for a function-local static and no destructor to register.
+  // no guard for a function-local static and no destructor to register, a
+  // start-up saving measured in docs/performance.md.
   static PosixOs* os = nullptr;
   if (os == nullptr) {
     alignas(PosixOs) static unsigned char storage[sizeof(PosixOs)];

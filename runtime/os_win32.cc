@@ -1,10 +1,10 @@
 // The operating system on Windows (32 and 64 bit, built with mingw-w64).
 //
-// Contract: this file and os_posix.cc are the only ones that include system
-// headers. It implements rtl::Os by calling the Win32 function of the same
-// name, with the buffer sizes the runtime relies on, and holds no program
-// logic: code page choice, buffering, name fallbacks and the last resort
-// live in the portable runtime.
+// Contract: this file holds the calls into the system and nothing else.
+// With os_posix.cc it is the only file that includes system headers; it
+// implements rtl::Os by calling the Win32 function of the same name, with
+// the buffer sizes the runtime relies on. Code page choice, buffering, name
+// fallbacks and the last resort live in the portable runtime.
 //
 // - Start-up sets the thread locale to the user's default, reads the ANSI
 //   code page once and takes the three standard handles.
@@ -13,8 +13,9 @@
 // - Locale texts come from the thread locale (0x0409 where it is 0) through
 //   GetLocaleInfoW, names into 256 units, the time separator into 2 units,
 //   so that a separator of more than one character fails.
-// - A failed write returns GetLastError(): 112 for a full disk, 6 for an
-//   invalid handle, 232 or 233 for a pipe whose reader is gone.
+// - A failed write returns GetLastError(): kErrorDiskFull for a full disk,
+//   kErrorInvalidHandle for an invalid handle, kErrorNoData (or 233) for a
+//   pipe whose reader is gone.
 // - Texts cross the boundary unit by unit (char16_t <-> wchar_t, both
 //   UTF-16 here); nothing is reinterpreted in place.
 #ifndef WIN32_LEAN_AND_MEAN
@@ -36,6 +37,20 @@
 extern "C" IMAGE_DOS_HEADER __ImageBase;  // start of the program's image
 
 namespace rtl {
+
+// The names os.h gives the system's numbers.
+static_assert(kErrorAccessDenied == ERROR_ACCESS_DENIED);
+static_assert(kErrorInvalidHandle == ERROR_INVALID_HANDLE);
+static_assert(kErrorGenFailure == ERROR_GEN_FAILURE);
+static_assert(kErrorInvalidParameter == ERROR_INVALID_PARAMETER);
+static_assert(kErrorDiskFull == ERROR_DISK_FULL);
+static_assert(kErrorFileTooLarge == ERROR_FILE_TOO_LARGE);
+static_assert(kErrorNoData == ERROR_NO_DATA);
+static_assert(kErrorIoDevice == ERROR_IO_DEVICE);
+static_assert(kConsoleProcessedMode == ENABLE_PROCESSED_OUTPUT);
+static_assert(kConsoleProcessedMode == ENABLE_PROCESSED_INPUT);
+static_assert(kErrorModeFailCriticalErrors == SEM_FAILCRITICALERRORS);
+
 namespace {
 
 constexpr LCID kFallbackLocale = 0x0409;

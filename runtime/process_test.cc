@@ -6,7 +6,7 @@
 #include <string>
 
 #include "runtime/exceptions.h"
-#include "testing/fake_os.h"
+#include "testing/process_fixture.h"
 
 namespace rtl {
 namespace {

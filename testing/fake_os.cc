@@ -88,7 +88,7 @@ std::uint32_t FakeOs::WriteFile(rtl::StdHandle handle, const char* data, std::si
   if (writeCalls == failWriteNumber || (isOutput && failAllOutputWrites) ||
       (isOutput && fileKind[1] == rtl::FileKind::Unknown)) {
     events.push_back("failed write " + std::to_string(IndexOf(handle)));
-    return isOutput && fileKind[1] == rtl::FileKind::Unknown ? 6 : failError;
+    return isOutput && fileKind[1] == rtl::FileKind::Unknown ? rtl::kErrorInvalidHandle : failError;
   }
   std::string bytes(data, size);
   written[IndexOf(handle)] += bytes;
@@ -118,22 +118,6 @@ bool FakeOs::GetLocaleInfo(rtl::LocaleItem item, int index, rtl::Text& out) {
 
 void FakeOs::UpperCase(rtl::Text& text) {
   for (char16_t& c : text) c = rtl::UnicodeUpperCase(c);
-}
-
-}  // namespace jetzt_testing
-
-namespace jetzt_testing {
-namespace {
-std::function<int()>* g_body = nullptr;
-int CallBody() { return (*g_body)(); }
-}  // namespace
-
-int RunInProcess(FakeOs& os, std::function<int()> body, const rtl::Module* modules,
-                 std::size_t moduleCount) {
-  g_body = &body;
-  int status = rtl::RunProcess(os, modules, moduleCount, CallBody);
-  g_body = nullptr;
-  return status;
 }
 
 }  // namespace jetzt_testing

@@ -33,7 +33,7 @@ class FakeOs : public rtl::Os {
   // every handle) fails, or every call on standard output does.
   int failWriteNumber = 0;
   bool failAllOutputWrites = false;
-  std::uint32_t failError = 112;
+  std::uint32_t failError = rtl::kErrorDiskFull;
 
   // --- Records ------------------------------------------------------------
   std::string written[3];                 // bytes that arrived, per handle
@@ -71,19 +71,5 @@ class FakeOs : public rtl::Os {
 
 // Bytes of a UTF-16 text in UTF-8, for comparing with what was written.
 std::string Utf8(rtl::TextView text);
-
-}  // namespace jetzt_testing
-
-#include <functional>
-
-#include "runtime/process.h"
-
-namespace jetzt_testing {
-
-// Runs body as the main flow of a whole process on the fake: the runtime
-// starts (and the modules given), body runs, the process ends. Returns the
-// exit status.
-int RunInProcess(FakeOs& os, std::function<int()> body, const rtl::Module* modules = nullptr,
-                 std::size_t moduleCount = 0);
 
 }  // namespace jetzt_testing

@@ -67,22 +67,21 @@ if [ "$mode" = --list ]; then
   exit 0
 fi
 
-cp "$findings" "$work/new"
 status=0
-if [ -s "$work/new" ]; then
-  echo "FAIL: new findings:"
-  sed 's/^/  /' "$work/new"
+if [ -s "$findings" ]; then
+  echo "FAIL: lint findings:"
+  sed 's/^/  /' "$findings"
   # Where they are: the formatting difference, clang-tidy's and cppcheck's
   # places.
-  sed -n 's/^clang-format //p' "$work/new" | while read -r file; do
+  sed -n 's/^clang-format //p' "$findings" | while read -r file; do
     clang-format "$file" | diff -u "$file" - | head -40 || true
   done
-  sed -n 's/^clang-tidy \([^ ]*\) \[\([^]]*\)\].*/\1 \2/p' "$work/new" | sort -u |
+  sed -n 's/^clang-tidy \([^ ]*\) \[\([^]]*\)\].*/\1 \2/p' "$findings" | sort -u |
     while read -r file check; do
       grep -E -A 3 -m 1 "^$root/$file:[0-9]+:[0-9]+: .*\[$check\]$" "$work/tidy" |
         sed "s|^$root/||" || true
     done
-  sed -n 's/^cppcheck \([^ ]*\) \[\([^]]*\)\].*/\1|\2/p' "$work/new" | sort -u |
+  sed -n 's/^cppcheck \([^ ]*\) \[\([^]]*\)\].*/\1|\2/p' "$findings" | sort -u |
     while IFS='|' read -r file id; do
       grep -F "$file|" "$work/cppcheck" | grep -F "|$id|" | sed "s|^$root/||" || true
     done

@@ -1,0 +1,80 @@
+// What the POSIX layer decides without asking the system: which variable
+// names a locale, when a locale counts as C, where the output's character
+// set comes from, which list of locale data answers a LocaleItem, the time
+// separator of a time format, and the Windows number of an errno value.
+// Plain values in, plain values out, so that a table of cases tests it;
+// os_posix.cc makes the calls.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "runtime/os.h"
+
+namespace rtl {
+
+// The locale name that setlocale(category, "") takes from the environment:
+// LC_ALL, the category's own variable, LANG, the first that is set and not
+// empty; "C" where none is. lookup reads one variable (getenv).
+class LocaleEnvironment {
+ public:
+  using Lookup = const char* (*)(const char* variable);
+  explicit LocaleEnvironment(Lookup lookup) : lookup_(lookup), all_(lookup("LC_ALL")) {}
+
+  const char* NameOf(const char* categoryVariable) const;
+
+ private:
+  Lookup lookup_;
+  const char* all_;
+};
+
+// The names of the locales that the C library has built in and never loads.
+bool IsBuiltInLocaleName(const char* name);
+
+// A locale without names of its own: none at all, a built-in one, or a
+// variant of C such as C.UTF-8.
+bool IsCLocale(const char* name);
+
+// Where the character set of the LC_CTYPE locale comes from. Loading that
+// locale costs as much as all the rest of a run, so it is loaded only where
+// the character set is not known without: the built-in locales have none
+// of their own (UTF-8 then), and a locale already loaded for LC_TIME under
+// the same name has the one of its LC_TIME data (a compiled locale has one
+// character set for all its categories).
+enum class CharsetSource { BuiltIn, TimeLocale, LoadCtype };
+
+// ctypeName: what the environment names for LC_CTYPE; timeLocale: the
+// LC_TIME locale loaded with names of its own, or null.
+CharsetSource CharsetSourceOf(const char* ctypeName, const char* timeLocale);
+
+// The code page of the output for the character set of a locale: ASCII,
+// the character set of the C locales, counts as UTF-8.
+std::uint32_t OutputCodePageOf(std::uint32_t charsetCodePage);
+
+// A list of the C library's locale data (nl_langinfo) and a place in it,
+// counted from the list's first entry.
+enum class LanginfoList {
+  None,
+  AbbreviatedDays,    // ABDAY_1 ..., Sunday first
+  AbbreviatedMonths,  // ABMON_1 ...
+  StandaloneMonths,   // ALTMON_1 ...: the name as it stands alone, not
+                      // the genitive of a date (MON_1 ... in Polish, Czech)
+  TimeFormat,         // T_FMT
+};
+struct LanginfoEntry {
+  LanginfoList list = LanginfoList::None;
+  int offset = 0;
+};
+
+// The entry that answers a locale item; list None where the index is
+// outside the item's range.
+LanginfoEntry LanginfoEntryOf(LocaleItem item, int index);
+
+// The time separator of a strftime time format: the character between the
+// hours and the minutes; ":" for %T, %R and anything that cannot be told.
+char16_t SeparatorOfTimeFormat(std::string_view format);
+
+// The Windows error number of a failed write's errno value.
+std::uint32_t WindowsErrorOf(int error);
+
+}  // namespace rtl
