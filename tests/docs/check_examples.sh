@@ -5,11 +5,11 @@
 # "$ datum=$(jetzt | tr -d '\r' | sed ...)"): in a manual page a .EX/.EE
 # block, in Markdown a block indented by four blanks (or more in a list).
 # A block may hold several commands; each "$ " line is one, the other lines
-# are what the commands print, in order. The commands run in one bash,
-# without file name patterns (so /? stays as it is), with the program under
-# test found as jetzt on the PATH, at the instant the documents name
-# (Thursday, 15 January 2026, 23:59:59 in the time zone UTC) under a German
-# locale. Line ends (CR) and trailing empty lines are not compared.
+# are what the commands print, in order. The commands run in one bash, in
+# an empty folder of their own, without file name patterns (so /? stays as
+# it is), with the program under test found as jetzt on the PATH, at the
+# instant the documents name (Thursday, 15 January 2026, 23:59:59 in the
+# time zone UTC) under a German locale. Line ends (CR) and trailing empty lines are not compared.
 # Usage: check_examples.sh path/to/jetzt FILE...
 set -euo pipefail
 jetzt=$(readlink -f "$1")
@@ -67,7 +67,8 @@ for file in "$@"; do
     commands=$(grep '^\$ ' <<<"$block" | cut -c 3-)
     { grep -v '^\$ ' <<<"$block" || true; } | normalize >"$work/expected"
     status=0
-    (cd "$work" && TZ=UTC LC_ALL=de_DE.UTF-8 PATH="$work/bin:$PATH" FAKETIME_FMT=%s \
+    run=$(mktemp -d "$work/run.XXXX")
+    (cd "$run" && TZ=UTC LC_ALL=de_DE.UTF-8 PATH="$work/bin:$PATH" FAKETIME_FMT=%s \
       faketime -f "$instant" bash -f -c "$commands") >"$work/output" 2>&1 || status=$?
     normalize <"$work/output" >"$work/actual"
     if [ "$status" -ne 0 ]; then
