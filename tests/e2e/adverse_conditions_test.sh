@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# End-to-end tests of the program in adverse conditions: a clock outside the
+# years the date line can show, a file-size limit, memory that runs out
+# before the C++ runtime is fully set up, and a program file removed while
+# the program runs.
+# Usage: adverse_conditions_test.sh path/to/jetzt (a build whose C library
+# is shared, so that faketime reaches its clock)
+set -u
+jetzt=$(readlink -f "$1")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+. "$(dirname "${BASH_SOURCE[0]}")/expect.sh"
+
+header=$(header_of jetzt)
+
+# --- The clock's range ------------------------------------------------------
+# Relative offsets are taken from the real clock at the run: a target a
+# minute inside the boundary leaves room for the seconds in between.
+offset_to() { echo "+$(($(date -u -d "$1" +%s) - $(date +%s)))s"; }
+range_error="\r\nEConvertError: Die Systemzeit liegt au\xc3\x9ferhalb der Jahre 1601 bis 30827\r\n"
+while IFS='#' read -r when expected; do
+  TZ=UTC LC_ALL=C faketime -f "$when" "$jetzt" >"$work/out" 2>"$work/err"
+  rc=$?
+  if [ -n "$expected" ]; then
+    expect_rc "clock at $when" 0
+    printf -v line "Datum:   $expected\r"
+    grep -qaFx "$line" "$work/out" || fail "clock at $when: $(grep -a Datum "$work/out")"
+  else
+    expect_rc "clock at $when" 1
+    expect_bytes "clock at $when" "$work/out" "$header$range_error"
+  fi
+  expect_no_stderr "clock at $when"
+done <<EOF2
+@1601-01-01 00:00:00#Mo., 1. J\xc3\xa4nner 1601
+@1600-12-31 23:59:59#
+$(offset_to '30827-12-31 23:59:00')#Fr., 31. Dezember 30827
+$(offset_to '30828-01-01 00:00:30')#
++2200000000y#
+-2200000000y#
+EOF2
+
+# --- A file-size limit --------------------------------------------------------
+# The first write beyond the limit fails with EFBIG instead of ending the
+# process by SIGXFSZ; the report at process end cannot go there either.
+(
+  ulimit -f 0
+  TZ=UTC LC_ALL=C "$jetzt" >"$work/out" 2>"$work/err"
+)
+rc=$?
+expect_rc "ulimit -f 0" 1
+expect_bytes "ulimit -f 0, report" "$work/err" "EInOutError: E/A-Fehler 223\r\n"
+
+# --- Memory that runs out early -----------------------------------------------
+# Each limit from where the loader fails to where a run succeeds: every run
+# ends with status 0 or 1 (or 127 where the loader gives up), never with an
+# abort of the C++ runtime. AddressSanitizer needs far more address space.
+if grep -qa __asan_init "$jetzt"; then
+  echo "SKIPPED: memory limits under AddressSanitizer"
+else
+  for kb in $(seq 2000 16 3600); do
+    (
+      ulimit -v "$kb"
+      TZ=UTC LC_ALL=C "$jetzt" >"$work/out" 2>"$work/err"
+    ) 2>/dev/null
+    rc=$?
+    case $rc in
+      0 | 127) ;;
+      1) grep -qa 'terminate called' "$work/err" && fail "ulimit -v $kb: $(head -c 200 "$work/err")" ;;
+      *) fail "ulimit -v $kb: exit status $rc: $(head -c 200 "$work/err")" ;;
+    esac
+  done
+fi
+
+# --- A program file removed while it runs ---------------------------------
+# The program is started from a descriptor of a file already removed: the
+# system then gives its path with " (deleted)" after it.
+mkdir "$work/gone"
+cp "$jetzt" "$work/gone/jetzt"
+(
+  exec 3<"$work/gone/jetzt"
+  rm "$work/gone/jetzt"
+  TZ=UTC LC_ALL=C exec /proc/self/fd/3 /? >"$work/out" 2>"$work/err"
+)
+rc=$?
+expect_rc "removed program file" 0
+help="Dieses Programm zeigt das aktuelle Datum und die aktuelle Uhrzeit an.\r\n\r\nSyntax: jetzt [/?|/H]\r\n\r\n/? oder /H  =  Zeigt diese Hilfe.\r\n\r\nBeispiel: jetzt\r\n\r\n"
+expect_bytes "removed program file" "$work/out" "$header$help"
+# A file whose name really ends so keeps it.
+cp "$jetzt" "$work/gone/jetzt (deleted)"
+TZ=UTC LC_ALL=C "$work/gone/jetzt (deleted)" /? >"$work/out" 2>"$work/err"
+rc=$?
+expect_bytes "program file named ... (deleted)" "$work/out" \
+  "$(header_of 'jetzt (deleted)')${help//jetzt/jetzt (deleted)}"
+
+expect_summary
