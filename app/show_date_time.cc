@@ -2,6 +2,7 @@
 
 #include "lib/LxKonsole.h"
 #include "runtime/date_time_format.h"
+#include "runtime/local_time.h"
 #include "runtime/process.h"
 
 namespace jetzt {
@@ -15,7 +16,7 @@ constexpr char16_t kTimePattern[] = u"\"Uhrzeit:\" hh:mm:ss";
 void ShowDateTime() {
   // One reading serves both lines, so that they never show a date and a
   // time of different days around midnight.
-  rtl::SystemTime now = rtl::Platform().GetLocalTime();
+  rtl::SystemTime now = rtl::LocalTime(rtl::Platform());
   LxKonsole::ConsoleWriteLn(rtl::FormatDateTime(kDatePattern, now, rtl::FormatSettings()));
   LxKonsole::ConsoleWriteLn(rtl::FormatDateTime(kTimePattern, now, rtl::FormatSettings()));
 }

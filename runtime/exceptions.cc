@@ -19,6 +19,9 @@ Exception::~Exception() = default;
 EInOutError::EInOutError(std::int32_t errorCode)
     : Exception(InOutErrorMessage(errorCode), __builtin_return_address(0)), errorCode_(errorCode) {}
 
+EConvertError::EConvertError(Text message)
+    : Exception(std::move(message), __builtin_return_address(0)) {}
+
 Text InOutErrorMessage(std::int32_t errorCode) {
   switch (errorCode) {
     case 2:

@@ -41,6 +41,14 @@ class EInOutError : public Exception {
   std::int32_t errorCode_;
 };
 
+// A value that cannot be turned into what is asked of it (a clock reading
+// into a date the program can show).
+class EConvertError : public Exception {
+ public:
+  explicit EConvertError(Text message);
+  TextView ClassName() const override { return u"EConvertError"; }
+};
+
 // Memory exhausted. Needs no memory of its own to be made or reported.
 class EOutOfMemory : public Exception {
  public:

@@ -77,6 +77,9 @@ class Os {
   // Console and standard handles.
   virtual bool GetConsoleMode(StdHandle handle, std::uint32_t& mode) = 0;
   virtual bool SetConsoleMode(StdHandle handle, std::uint32_t mode) = 0;
+  // Puts back, at process end, what SetConsoleMode changed where the change
+  // would outlive the process; nothing that was not changed.
+  virtual void RestoreConsoleModes() = 0;
   virtual FileKind GetFileType(StdHandle handle) = 0;
   virtual std::uint32_t GetConsoleOutputCP() = 0;  // 0 without a console
   virtual std::uint32_t GetACP() = 0;              // read once at start-up
@@ -95,11 +98,16 @@ class Os {
   }
   // Writes all bytes. Returns 0 or the system's error number.
   virtual std::uint32_t WriteFile(StdHandle handle, const char* data, std::size_t size) = 0;
+  // Closes a standard handle after its last write. Returns 0 or the error
+  // number of a failure the system reports only now (a file system that
+  // writes at close).
+  virtual std::uint32_t CloseHandle(StdHandle handle) = 0;
 
   // Error mode, beep, clock.
   virtual std::uint32_t SetErrorMode(std::uint32_t mode) = 0;
   virtual void MessageBeep() = 0;
-  virtual SystemTime GetLocalTime() = 0;
+  // False where the clock cannot be read as a date.
+  virtual bool GetLocalTime(SystemTime& now) = 0;
 
   // Locale. False where the locale gives no such text.
   virtual bool GetLocaleInfo(LocaleItem item, int index, Text& out) = 0;

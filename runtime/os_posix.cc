@@ -13,13 +13,20 @@
 //   closed then stays unusable even when a later open() gets its number.
 // - Console: a terminal or other character device. Processed output and
 //   processed input (kConsoleProcessedMode) are the terminal's OPOST and
-//   ISIG flags.
+//   ISIG flags. A terminal belongs to its foreground: a process in the
+//   background neither changes its modes nor rings its bell (either would
+//   stop it, SIGTTOU). A flag the process changed is put back at its end,
+//   also when SIGINT, SIGTERM or SIGHUP ends it.
 // - Code pages: the character set of the LC_CTYPE locale, UTF-8 where that
 //   is C, POSIX or ASCII; the same for the console, ANSI and OEM code page.
 // - Locale names: from the LC_TIME locale alone; the C and POSIX locales
 //   give none.
 // - Error numbers of failed writes: WindowsErrorOf (posix_policy.h).
 // - Error mode: kept as a value only. Beep: BEL to /dev/tty.
+// - Standard output is closed at the end, so that an error the file system
+//   reports only then (NFS, FUSE) is not lost.
+// - Program path: /proc/self/exe, less the " (deleted)" that the system
+//   adds for a program file removed while it runs.
 #include <errno.h>
 #include <fcntl.h>
 #include <langinfo.h>
@@ -32,6 +39,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <climits>
 #include <new>
 #include <string>
 #include <string_view>
@@ -46,6 +54,75 @@ extern "C" char __executable_start;  // set by the linker
 namespace rtl {
 namespace {
 
+// True where the calling process is in the foreground of the terminal fd.
+bool InForeground(int fd) {
+  pid_t foreground = tcgetpgrp(fd);
+  return foreground != -1 && foreground == getpgrp();
+}
+
+// A terminal flag that SetConsoleMode changed, and its value before: one
+// for each of standard input (ISIG) and standard output (OPOST). Kept
+// where a signal handler finds it; complete before `changed` is set.
+struct TerminalChange {
+  int fd;
+  bool localFlag;  // c_lflag, else c_oflag
+  tcflag_t bit;
+  bool wasOn;
+  volatile sig_atomic_t changed;
+};
+TerminalChange g_terminalChanges[2];
+
+// Puts back each changed flag that is still changed. Only calls that are
+// safe in a signal handler.
+void PutBackTerminalFlags() {
+  for (TerminalChange& change : g_terminalChanges) {
+    termios t;
+    if (!change.changed || !InForeground(change.fd) || tcgetattr(change.fd, &t) != 0) continue;
+    tcflag_t& flags = change.localFlag ? t.c_lflag : t.c_oflag;
+    if (((flags & change.bit) != 0) == change.wasOn) continue;
+    if (change.wasOn)
+      flags |= change.bit;
+    else
+      flags &= ~change.bit;
+    tcsetattr(change.fd, TCSANOW, &t);
+  }
+}
+
+// Ends the process by the signal it got, after the terminal is as it was:
+// the handler is reset on entry (SA_RESETHAND), and the signal raised again
+// takes effect when the handler returns.
+void EndBySignal(int signal) {
+  PutBackTerminalFlags();
+  raise(signal);
+}
+
+// Handlers that put the terminal back before these signals end the
+// process; a signal ignored from the start stays ignored.
+void PutBackTerminalOnSignals() {
+  struct sigaction action {};
+  action.sa_handler = EndBySignal;
+  action.sa_flags = SA_RESETHAND;
+  sigemptyset(&action.sa_mask);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction previous {};
+    if (sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler != SIG_IGN)
+      sigaction(signal, &action, nullptr);
+  }
+}
+
+// The length of a program path read from /proc/self/exe, less a deleted
+// mark the system added. path[length] is NUL.
+std::size_t ProgramPathLength(const char* path, std::size_t length) {
+  std::string_view link(path, length);
+  if (!EndsInDeletedMark(link)) return length;
+  // A file really so named is the running program's file.
+  struct stat named;
+  struct stat running;
+  bool isTheFile = stat(path, &named) == 0 && stat("/proc/self/exe", &running) == 0 &&
+                   named.st_dev == running.st_dev && named.st_ino == running.st_ino;
+  return isTheFile ? length : WithoutDeletedMark(link).size();
+}
+
 class PosixOs final : public Os {
  public:
   PosixOs(int argc, char** argv) : argc_(argc), argv_(argv) {}
@@ -59,8 +136,10 @@ class PosixOs final : public Os {
     for (int fd = 0; fd < 3; ++fd) {
       usable_[fd] = (polled && (standard[fd].revents & POLLNVAL) == 0) || fcntl(fd, F_GETFD) != -1;
     }
-    // A reader that has gone away is an error of the write, not a signal.
+    // A reader that has gone away and a file-size limit are errors of the
+    // write (EPIPE, EFBIG), not signals that end the process.
     signal(SIGPIPE, SIG_IGN);
+    signal(SIGXFSZ, SIG_IGN);
 
     // The C and POSIX locales have no names (and need no loading).
     LocaleEnvironment environment(
@@ -93,8 +172,11 @@ class PosixOs final : public Os {
     // Most paths fit on the stack; a longer one is read whole on the heap.
     char onStack[512];
     ssize_t length = readlink("/proc/self/exe", onStack, sizeof onStack);
-    if (length >= 0 && static_cast<size_t>(length) < sizeof onStack)
-      return DecodeText(codePage_, std::string_view(onStack, static_cast<size_t>(length)));
+    if (length >= 0 && static_cast<size_t>(length) < sizeof onStack) {
+      onStack[length] = '\0';
+      std::size_t kept = ProgramPathLength(onStack, static_cast<size_t>(length));
+      return DecodeText(codePage_, std::string_view(onStack, kept));
+    }
     std::string path;
     for (size_t size = 2 * sizeof onStack;; size *= 2) {
       path.resize(size);
@@ -105,6 +187,7 @@ class PosixOs final : public Os {
       }
       if (static_cast<size_t>(n) < size) {
         path.resize(static_cast<size_t>(n));
+        path.resize(ProgramPathLength(path.c_str(), path.size()));
         break;
       }
     }
@@ -143,15 +226,26 @@ class PosixOs final : public Os {
     auto& flags = handle == StdHandle::Input ? t.c_lflag : t.c_oflag;
     // ISIG and OPOST happen to share a value on Linux.
     auto bit = handle == StdHandle::Input ? ISIG : OPOST;  // NOLINT(bugprone-branch-clone)
-    // Only a change is applied: a background job that sets terminal modes
-    // is stopped by the system.
+    // Only a change is applied, and only in the foreground.
     if (((flags & bit) != 0) == want) return true;
+    if (!InForeground(fd)) return false;
+    TerminalChange& change = g_terminalChanges[handle == StdHandle::Input ? 0 : 1];
+    if (!change.changed) {
+      change.fd = fd;
+      change.localFlag = handle == StdHandle::Input;
+      change.bit = bit;
+      change.wasOn = !want;
+      change.changed = 1;
+      PutBackTerminalOnSignals();
+    }
     if (want)
       flags |= bit;
     else
       flags &= ~bit;
     return tcsetattr(fd, TCSANOW, &t) == 0;
   }
+
+  void RestoreConsoleModes() override { PutBackTerminalFlags(); }
 
   FileKind GetFileType(StdHandle handle) override {
     struct stat st;
@@ -195,6 +289,15 @@ class PosixOs final : public Os {
     return 0;
   }
 
+  std::uint32_t CloseHandle(StdHandle handle) override {
+    int fd = Descriptor(handle);
+    if (fd < 0) return 0;
+    usable_[fd] = false;
+    // Never tried again: on Linux the descriptor is gone whatever close
+    // returns.
+    return close(fd) == 0 ? 0 : WindowsErrorOf(errno);
+  }
+
   std::uint32_t SetErrorMode(std::uint32_t mode) override {
     std::uint32_t previous = errorMode_;
     errorMode_ = mode;
@@ -204,18 +307,21 @@ class PosixOs final : public Os {
   void MessageBeep() override {
     int fd = open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return;
-    ssize_t ignored = write(fd, "\a", 1);
-    (void)ignored;
+    if (InForeground(fd)) {
+      ssize_t ignored = write(fd, "\a", 1);
+      (void)ignored;
+    }
     close(fd);
   }
 
-  SystemTime GetLocalTime() override {
+  bool GetLocalTime(SystemTime& t) override {
     timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
     tm local{};
-    time_t seconds = now.tv_sec;
-    localtime_r(&seconds, &local);
-    SystemTime t;
+    // localtime_r fails for a year beyond its int; one that fits there may
+    // still not fit once 1900 is added.
+    if (clock_gettime(CLOCK_REALTIME, &now) != 0 || localtime_r(&now.tv_sec, &local) == nullptr ||
+        local.tm_year > INT_MAX - 1900)
+      return false;
     t.year = local.tm_year + 1900;
     t.month = local.tm_mon + 1;
     t.dayOfWeek = local.tm_wday;
@@ -224,7 +330,7 @@ class PosixOs final : public Os {
     t.minute = local.tm_min;
     t.second = local.tm_sec > 59 ? 59 : local.tm_sec;  // no leap second
     t.milliseconds = static_cast<int>(now.tv_nsec / 1000000);
-    return t;
+    return true;
   }
 
   bool GetLocaleInfo(LocaleItem item, int index, Text& out) override {

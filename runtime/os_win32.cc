@@ -139,6 +139,10 @@ class Win32Os final : public Os {
     return ::SetConsoleMode(Handle(handle), mode) != FALSE;
   }
 
+  // The console keeps processed input and output on after the run, as it
+  // always has: every program on it sets the modes it needs.
+  void RestoreConsoleModes() override {}
+
   FileKind GetFileType(StdHandle handle) override {
     HANDLE h = Handle(handle);
     if (h == nullptr || h == INVALID_HANDLE_VALUE) return FileKind::Unknown;
@@ -186,14 +190,19 @@ class Win32Os final : public Os {
     return 0;
   }
 
+  // The handle is left for the system to close at exit: WriteFile has
+  // already reported what a file, a pipe or a console can fail with, and
+  // closing one of them reports nothing more.
+  std::uint32_t CloseHandle(StdHandle) override { return 0; }
+
   std::uint32_t SetErrorMode(std::uint32_t mode) override { return ::SetErrorMode(mode); }
 
   void MessageBeep() override { ::MessageBeep(MB_OK); }
 
-  SystemTime GetLocalTime() override {
+  // The system's clock is always a date of 1601 to 30827.
+  bool GetLocalTime(SystemTime& t) override {
     SYSTEMTIME now;
     ::GetLocalTime(&now);
-    SystemTime t;
     t.year = now.wYear;
     t.month = now.wMonth;
     t.dayOfWeek = now.wDayOfWeek;
@@ -202,7 +211,7 @@ class Win32Os final : public Os {
     t.minute = now.wMinute;
     t.second = now.wSecond;
     t.milliseconds = now.wMilliseconds;
-    return t;
+    return true;
   }
 
   bool GetLocaleInfo(LocaleItem item, int index, Text& out) override {

@@ -91,4 +91,17 @@ std::uint32_t WindowsErrorOf(int error) {
   }
 }
 
+namespace {
+constexpr std::string_view kDeletedMark = " (deleted)";
+}  // namespace
+
+bool EndsInDeletedMark(std::string_view path) {
+  return path.size() > kDeletedMark.size() &&
+         path.substr(path.size() - kDeletedMark.size()) == kDeletedMark;
+}
+
+std::string_view WithoutDeletedMark(std::string_view path) {
+  return EndsInDeletedMark(path) ? path.substr(0, path.size() - kDeletedMark.size()) : path;
+}
+
 }  // namespace rtl

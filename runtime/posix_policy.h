@@ -77,4 +77,10 @@ char16_t SeparatorOfTimeFormat(std::string_view format);
 // The Windows error number of a failed write's errno value.
 std::uint32_t WindowsErrorOf(int error);
 
+// The system adds " (deleted)" to the link of a program file removed while
+// it runs. A path that ends so may also name a file really so called: only
+// the caller can tell, by comparing the files.
+bool EndsInDeletedMark(std::string_view path);
+std::string_view WithoutDeletedMark(std::string_view path);
+
 }  // namespace rtl

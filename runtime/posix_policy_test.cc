@@ -149,5 +149,21 @@ TEST(WindowsErrorOfTest, ErrnoValuesOfFailedWrites) {
   for (const Case& c : cases) EXPECT_EQ(WindowsErrorOf(c.error), c.windows) << c.error;
 }
 
+TEST(DeletedMarkTest, OnlyAtTheEndAndNeverTheWholeName) {
+  struct Case {
+    const char* path;
+    const char* without;
+  } const cases[] = {
+      {"/usr/bin/jetzt (deleted)", "/usr/bin/jetzt"},         {"/usr/bin/jetzt", "/usr/bin/jetzt"},
+      {"/tmp/a (deleted) (deleted)", "/tmp/a (deleted)"},  // one mark only
+      {"/tmp/a (deleted)/jetzt", "/tmp/a (deleted)/jetzt"},   {" (deleted)", " (deleted)"},
+      {"/usr/bin/jetzt(deleted)", "/usr/bin/jetzt(deleted)"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(WithoutDeletedMark(c.path), c.without) << c.path;
+    EXPECT_EQ(EndsInDeletedMark(c.path), std::string_view(c.path) != c.without) << c.path;
+  }
+}
+
 }  // namespace
 }  // namespace rtl

@@ -1,5 +1,7 @@
 #include "runtime/process.h"
 
+#include <cstdlib>
+#include <exception>
 #include <new>
 #include <string>
 #include <vector>
@@ -20,6 +22,9 @@ struct ProcessState {
 ProcessState* g_state = nullptr;
 
 constexpr std::size_t kExitProcRoom = 8;
+
+// The last-resort report where even its text cannot be made.
+constexpr char kFixedReport[] = "Exception\r\n\r\n";
 
 Text HexDigits(std::uintptr_t value) {
   static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
@@ -62,12 +67,24 @@ void LastResort() {
     WriteToStdError(os, LastResortText(className, ProgramFileName(), offset, message));
     os.WriteFile(StdHandle::Error, "\r\n", 2);
   } catch (...) {
-    static constexpr char kFixed[] = "Exception\r\n\r\n";
-    os.WriteFile(StdHandle::Error, kFixed, sizeof kFixed - 1);
+    os.WriteFile(StdHandle::Error, kFixedReport, sizeof kFixedReport - 1);
   }
 }
 
-// Process end: exit procedures, modules' shut-down, the stream's last write.
+// Where the C++ runtime gives up by itself (an exception it has no memory
+// to make, or one where none may pass), the process ends here instead of
+// in an abort with a core dump: the console as it was, a fixed report,
+// exit status 1.
+[[noreturn]] void Terminate() {
+  if (g_state != nullptr) {
+    g_state->os.RestoreConsoleModes();
+    g_state->os.WriteFile(StdHandle::Error, kFixedReport, sizeof kFixedReport - 1);
+  }
+  std::_Exit(1);
+}
+
+// Process end: exit procedures, modules' shut-down, the console modes put
+// back, the stream's last write and its close.
 int EndProcess(const Module* modules, std::size_t started, int exitStatus) {
   while (!g_state->exitProcs.empty()) {
     ExitProc proc = g_state->exitProcs.back();
@@ -78,8 +95,11 @@ int EndProcess(const Module* modules, std::size_t started, int exitStatus) {
     --started;
     if (modules[started].Finalize != nullptr) modules[started].Finalize();
   }
-  // A lost last write is reported, so that no failure passes for success.
-  if (std::uint32_t error = g_state->stdOut.Flush()) {
+  // Before standard output, which may be the console, is closed.
+  g_state->os.RestoreConsoleModes();
+  // A lost last write, or an error that the system reports only at close,
+  // is reported, so that no failure passes for success.
+  if (std::uint32_t error = g_state->stdOut.Close()) {
     try {
       EInOutError e(static_cast<std::int32_t>(error));
       Text line = Text(e.ClassName()) + u": " + Text(e.Message()) + u"\r\n";
@@ -120,6 +140,7 @@ int RunProcess(Os& os, const Module* modules, std::size_t moduleCount, MainFlow 
   // locale, then the format settings filled from that locale.
   ProcessState state(os);
   g_state = &state;
+  std::set_terminate(Terminate);
 
   std::size_t started = 0;
   int exitStatus;

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <exception>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "runtime/exceptions.h"
 #include "testing/process_fixture.h"
@@ -90,6 +92,69 @@ TEST(RunProcessTest, LostLastWriteIsReportedOnStandardError) {
   EXPECT_EQ(status, 1);
   EXPECT_EQ(os.written[1], "");
   EXPECT_EQ(os.written[2], "EInOutError: E/A-Fehler 232\r\n");
+}
+
+// Every end of a run puts the console modes back, before standard output
+// (which may be that console) is closed.
+TEST(RunProcessTest, EveryEndRestoresTheConsoleBeforeClosingTheOutput) {
+  static constexpr Module kFailingStart[] = {{[] { throw EInOutError(5); }, nullptr}};
+  struct Case {
+    const char* what;
+    int (*body)();
+    const Module* modules;
+    int expectedStatus;
+  } const kCases[] = {
+      {"normal end",
+       [] {
+         StdOut().Write(u"x");
+         return 0;
+       },
+       nullptr, 0},
+      {"reported failure",
+       [] {
+         StdOut().Write(u"x");
+         return 1;
+       },
+       nullptr, 1},
+      {"last resort",
+       []() -> int {
+         StdOut().Write(u"x");
+         throw std::runtime_error("not of the family");
+       },
+       nullptr, 1},
+      {"failed start-up", [] { return 0; }, kFailingStart, 1},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    FakeOs os;
+    int status = RunInProcess(os, c.body, c.modules, c.modules != nullptr ? 1 : 0);
+    EXPECT_EQ(status, c.expectedStatus);
+    std::vector<std::string> ends;
+    for (const std::string& e : os.events)
+      if (e == "restore modes" || e == "close 1") ends.push_back(e);
+    std::vector<std::string> expected = {"restore modes"};
+    if (c.modules == nullptr) expected.emplace_back("close 1");
+    EXPECT_EQ(ends, expected);
+  }
+}
+
+TEST(RunProcessTest, ErrorAtCloseIsReportedOnStandardError) {
+  FakeOs os;
+  os.closeError = 112;
+  int status = RunInProcess(os, [] {
+    StdOut().Write(u"all");
+    return 0;
+  });
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(os.written[1], "all");
+  EXPECT_EQ(os.written[2], "EInOutError: E/A-Fehler 112\r\n");
+}
+
+// A termination from inside the C++ runtime ends the process with status
+// 1, not with an abort.
+TEST(RunProcessDeathTest, TerminationEndsWithStatus1) {
+  FakeOs os;
+  EXPECT_EXIT(RunInProcess(os, []() -> int { std::terminate(); }), testing::ExitedWithCode(1), "");
 }
 
 TEST(LastResortTextTest, FullStopOnlyWhereMissingAndCutAt1023) {

@@ -67,4 +67,12 @@ std::uint32_t StdOutputStream::Flush() {
   return WriteBuffer();
 }
 
+std::uint32_t StdOutputStream::Close() {
+  if (!open_) return 0;
+  std::uint32_t error = Flush();
+  open_ = false;
+  std::uint32_t closeError = os_.CloseHandle(StdHandle::Output);
+  return error != 0 ? error : closeError;
+}
+
 }  // namespace rtl

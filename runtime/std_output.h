@@ -32,6 +32,12 @@ class StdOutputStream {
   // returns 0 or the error number of the failed write.
   std::uint32_t Flush();
 
+  // The stream's end: writes what the buffer still holds and closes
+  // standard output, where the stream was ever opened. Never throws;
+  // returns 0 or the error number of the first that failed, the write or
+  // the close.
+  std::uint32_t Close();
+
   bool IsOpen() const { return open_; }
 
  private:

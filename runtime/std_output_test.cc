@@ -135,6 +135,39 @@ TEST(StdOutputStreamTest, FlushReportsTheErrorOfTheLastWrite) {
   EXPECT_EQ(out.Flush(), 0u);  // the lost bytes are not tried again
 }
 
+// Close: the last write, then the close; the first error counts. A stream
+// never opened closes nothing.
+TEST(StdOutputStreamTest, CloseWritesOutThenClosesAndGivesTheFirstError) {
+  struct Case {
+    const char* what;
+    bool write;
+    int failWriteNumber;
+    std::uint32_t closeError;
+    std::uint32_t expected;
+    const char* lastEvents;
+  } const kCases[] = {
+      {"both succeed", true, 0, 0, 0, "write 1|close 1"},
+      {"close fails", true, 0, 112, 112, "write 1|close 1"},
+      {"write fails", true, 1, 0, 232, "failed write 1|close 1"},
+      {"both fail", true, 1, 112, 232, "failed write 1|close 1"},
+      {"never opened", false, 0, 112, 0, ""},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    FakeOs os;
+    os.fileKind[1] = FileKind::Disk;
+    os.failWriteNumber = c.failWriteNumber;
+    os.failError = 232;
+    os.closeError = c.closeError;
+    StdOutputStream out(os);
+    if (c.write) out.Write(u"x");
+    EXPECT_EQ(out.Close(), c.expected);
+    std::string events;
+    for (const std::string& e : os.events) events += (events.empty() ? "" : "|") + e;
+    EXPECT_EQ(events, c.lastEvents);
+  }
+}
+
 TEST(InOutErrorMessageTest, MessagesByNumber) {
   EXPECT_EQ(InOutErrorMessage(2), u"Datei nicht gefunden");
   EXPECT_EQ(InOutErrorMessage(3), u"Ungültiger Dateiname");

@@ -104,9 +104,15 @@ std::uint32_t FakeOs::SetErrorMode(std::uint32_t mode) {
   return previous;
 }
 
-rtl::SystemTime FakeOs::GetLocalTime() {
+std::uint32_t FakeOs::CloseHandle(rtl::StdHandle handle) {
+  events.push_back("close " + std::to_string(IndexOf(handle)));
+  return handle == rtl::StdHandle::Output ? closeError : 0;
+}
+
+bool FakeOs::GetLocalTime(rtl::SystemTime& now) {
   ++clockReadings;
-  return time;
+  now = time;
+  return !clockFails;
 }
 
 bool FakeOs::GetLocaleInfo(rtl::LocaleItem item, int index, rtl::Text& out) {

@@ -34,6 +34,9 @@ class FakeOs : public rtl::Os {
   int failWriteNumber = 0;
   bool failAllOutputWrites = false;
   std::uint32_t failError = rtl::kErrorDiskFull;
+  // What closing standard output reports (0: success).
+  std::uint32_t closeError = 0;
+  bool clockFails = false;
 
   // --- Records ------------------------------------------------------------
   std::string written[3];                 // bytes that arrived, per handle
@@ -54,15 +57,17 @@ class FakeOs : public rtl::Os {
   std::uintptr_t CodeOffset(const void*) const override { return 0x1234; }
   bool GetConsoleMode(rtl::StdHandle handle, std::uint32_t& mode) override;
   bool SetConsoleMode(rtl::StdHandle handle, std::uint32_t mode) override;
+  void RestoreConsoleModes() override { events.emplace_back("restore modes"); }
   rtl::FileKind GetFileType(rtl::StdHandle handle) override;
   std::uint32_t GetConsoleOutputCP() override { return consoleCP; }
   std::uint32_t GetACP() override { return acp; }
   std::uint32_t GetOEMCP() override { return oemcp; }
   std::string Encode(std::uint32_t codePage, rtl::TextView text) override;
   std::uint32_t WriteFile(rtl::StdHandle handle, const char* data, std::size_t size) override;
+  std::uint32_t CloseHandle(rtl::StdHandle handle) override;
   std::uint32_t SetErrorMode(std::uint32_t mode) override;
   void MessageBeep() override { events.emplace_back("beep"); }
-  rtl::SystemTime GetLocalTime() override;
+  bool GetLocalTime(rtl::SystemTime& now) override;
   bool GetLocaleInfo(rtl::LocaleItem item, int index, rtl::Text& out) override;
   void UpperCase(rtl::Text& text) override;
 

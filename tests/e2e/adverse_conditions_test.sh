@@ -41,12 +41,12 @@ EOF2
 
 # --- A file-size limit --------------------------------------------------------
 # The first write beyond the limit fails with EFBIG instead of ending the
-# process by SIGXFSZ; the report at process end cannot go there either.
+# process by SIGXFSZ. The report goes through a pipe, which has no limit.
 (
   ulimit -f 0
-  TZ=UTC LC_ALL=C "$jetzt" >"$work/out" 2>"$work/err"
-)
-rc=$?
+  TZ=UTC LC_ALL=C exec "$jetzt" >"$work/out"
+) 2>&1 | cat >"$work/err"
+rc=${PIPESTATUS[0]}
 expect_rc "ulimit -f 0" 1
 expect_bytes "ulimit -f 0, report" "$work/err" "EInOutError: E/A-Fehler 223\r\n"
 
