@@ -1,5 +1,6 @@
 #include "app/jetzt.h"
 
+#include <cstdint>
 #include <new>
 
 #include "app/parameter_check.h"
@@ -31,16 +32,18 @@ void ReportException(rtl::TextView className, rtl::TextView message) {
   LxKonsole::ConsoleWriteLn(rtl::Text(className) + u": " + rtl::Text(message));
 }
 
-}  // namespace
-
+// Exit procedure: puts back the error mode of the start.
 void RestoreErrorMode() { rtl::Platform().SetErrorMode(SavedErrorMode); }
 
+// Prints the header framed by two empty lines.
 void ShowHeader() {
   LxKonsole::ConsoleWriteLn(u"");
   LxKonsole::ShowProgramInfo(kYears, kVersion);
   LxKonsole::ConsoleWriteLn(u"");
 }
 
+// The main flow: header, parameter check, date and time, with one handler
+// that reports a failure on standard output.
 int MainFlow() {
   try {
     SavedErrorMode = rtl::Platform().SetErrorMode(rtl::kErrorModeFailCriticalErrors);
@@ -57,6 +60,8 @@ int MainFlow() {
   // A reported failure is still a failure of the run.
   return 1;
 }
+
+}  // namespace
 
 int Run(rtl::Os& os) {
   return rtl::RunProcess(os, kModules, sizeof kModules / sizeof kModules[0], MainFlow);

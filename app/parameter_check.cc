@@ -2,7 +2,6 @@
 
 #include "lib/LxConst.h"
 #include "lib/LxKonsole.h"
-#include "lib/LxParameter.h"
 #include "runtime/os.h"
 #include "runtime/process.h"
 
@@ -14,32 +13,38 @@ constexpr char16_t kHelpSwitchLetter[] = u"/H";
 
 }  // namespace
 
-bool CheckParameters() {
-  LxParameter::TParamClass params({}, LxConst::TCharSet{'/'}, true);
+bool CheckParameters(rtl::Os& os, rtl::StdOutputStream& out,
+                     const LxParameter::TParamClass& params) {
   if (params.ParameterCount() <= 0) return true;
   rtl::Text first = params.Parameter(1);
   if (first == kHelpSwitch || first == kHelpSwitchLetter) {
-    ShowHelp(false);
+    ShowHelp(os, out, false);
   } else {
-    ShowHelp(true);
-    LxKonsole::ConsoleWriteLn(rtl::Format(u"Der Parameter \"%s\" existiert nicht!", {first}));
+    ShowHelp(os, out, true);
+    LxKonsole::ConsoleWriteLn(out, rtl::Format(u"Der Parameter \"%s\" existiert nicht!", {first}));
   }
   return false;
 }
 
-void ShowHelp(bool WithBeep) {
-  using LxKonsole::ConsoleWriteLn;
-  if (WithBeep) rtl::Platform().MessageBeep();
-  ConsoleWriteLn(u"Dieses Programm zeigt das aktuelle Datum und die aktuelle Uhrzeit an.");
-  ConsoleWriteLn(u"");
-  ConsoleWriteLn(
-      rtl::Format(u"Syntax: %s [%s|%s]", {rtl::ProgramFileName(), kHelpSwitch, kHelpSwitchLetter}));
-  ConsoleWriteLn(u"");
-  ConsoleWriteLn(
-      rtl::Format(u"%s oder %s  =  Zeigt diese Hilfe.", {kHelpSwitch, kHelpSwitchLetter}));
-  ConsoleWriteLn(u"");
-  ConsoleWriteLn(rtl::Format(u"Beispiel: %s", {rtl::ProgramFileName()}));
-  ConsoleWriteLn(u"");
+bool CheckParameters() {
+  LxParameter::TParamClass params({}, LxConst::TCharSet{'/'}, true);
+  return CheckParameters(rtl::Platform(), rtl::StdOut(), params);
 }
+
+void ShowHelp(rtl::Os& os, rtl::StdOutputStream& out, bool WithBeep) {
+  auto line = [&out](rtl::TextView text) { LxKonsole::ConsoleWriteLn(out, text); };
+  if (WithBeep) os.MessageBeep();
+  line(u"Dieses Programm zeigt das aktuelle Datum und die aktuelle Uhrzeit an.");
+  line(u"");
+  line(rtl::Format(u"Syntax: %s [%s|%s]",
+                   {rtl::ProgramFileName(os), kHelpSwitch, kHelpSwitchLetter}));
+  line(u"");
+  line(rtl::Format(u"%s oder %s  =  Zeigt diese Hilfe.", {kHelpSwitch, kHelpSwitchLetter}));
+  line(u"");
+  line(rtl::Format(u"Beispiel: %s", {rtl::ProgramFileName(os)}));
+  line(u"");
+}
+
+void ShowHelp(bool WithBeep) { ShowHelp(rtl::Platform(), rtl::StdOut(), WithBeep); }
 
 }  // namespace jetzt

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/show_date_time.h"
 #include "fuzz/fuzz_input.h"
 #include "runtime/date_time_format.h"
 #include "runtime/format_settings.h"
@@ -23,8 +24,8 @@ namespace {
 using rtl::Text;
 using rtl::TextView;
 
-constexpr char16_t kDatePattern[] = u"\"Datum:  \" ddd., d. MMMM yyyy";
-constexpr char16_t kTimePattern[] = u"\"Uhrzeit:\" hh:mm:ss";
+using jetzt::kDatePattern;
+using jetzt::kTimePattern;
 
 // Zeller's congruence for the Gregorian calendar, 0 = Sunday.
 int Weekday(int year, int month, int day) {

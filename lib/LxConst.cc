@@ -10,34 +10,35 @@ constexpr rtl::TextView kJanUpper = u"JAN";
 constexpr rtl::TextView kMrzUpper = u"MRZ";
 constexpr rtl::TextView kJanuarUpper = u"JANUAR";
 
-rtl::Text UpperCased(const rtl::Text& name) {
+rtl::Text UpperCased(const rtl::Text& name, TUpperCase upperCase) {
   rtl::Text copy = name;
-  rtl::Platform().UpperCase(copy);
+  upperCase(copy);
   return copy;
 }
 
+void SystemUpperCase(rtl::Text& text) { rtl::Platform().UpperCase(text); }
+
 }  // namespace
 
-void StripShortDayNameDots() {
-  for (rtl::Text& name : rtl::FormatSettings().ShortDayNames) {
+void StripShortDayNameDots(rtl::TFormatSettings& settings) {
+  for (rtl::Text& name : settings.ShortDayNames) {
     if (!name.empty() && name.back() == u'.') name.pop_back();
   }
 }
 
-void AdjustMonthNames() {
-  rtl::TFormatSettings& settings = rtl::FormatSettings();
+void AdjustMonthNames(rtl::TFormatSettings& settings, TUpperCase upperCase) {
   // Upper-casing keeps the number of units: a name of another length than
   // the text it is compared with is not upper-cased at all.
   for (rtl::Text& name : settings.ShortMonthNames) {
     if (name.size() != kJanUpper.size()) continue;
-    rtl::Text upper = UpperCased(name);
+    rtl::Text upper = UpperCased(name, upperCase);
     if (upper == kJanUpper)
       name = u"Jän";
     else if (upper == kMrzUpper)
       name = u"Mär";
   }
   for (rtl::Text& name : settings.LongMonthNames) {
-    if (name.size() == kJanuarUpper.size() && UpperCased(name) == kJanuarUpper) {
+    if (name.size() == kJanuarUpper.size() && UpperCased(name, upperCase) == kJanuarUpper) {
       name = u"Jänner";
       break;
     }
@@ -45,8 +46,9 @@ void AdjustMonthNames() {
 }
 
 void Initialize() {
-  StripShortDayNameDots();
-  AdjustMonthNames();
+  rtl::TFormatSettings& settings = rtl::FormatSettings();
+  StripShortDayNameDots(settings);
+  AdjustMonthNames(settings, SystemUpperCase);
 }
 
 }  // namespace LxConst

@@ -1,11 +1,19 @@
 // Shared constants and types of the reusable modules, and the adjustment
-// of the process-wide day and month names at start-up.
+// of the day and month names at start-up.
 #pragma once
 
 #include <bitset>
 #include <cstdint>
+#include <initializer_list>
+
+#include "runtime/format_settings.h"
+#include "runtime/text.h"
 
 namespace LxConst {
+
+// Upper-cases a text in place, one UTF-16 unit to one unit: the system's
+// rules in the program (rtl::Os::UpperCase), any rules in a test.
+using TUpperCase = void (*)(rtl::Text& text);
 
 // A set of byte-sized characters: one membership bit for each code from 0
 // to 255. A character whose code is above 255 is never a member.
@@ -23,13 +31,15 @@ class TCharSet {
 };
 
 // Removes one trailing full stop from each short day name.
-void StripShortDayNameDots();
+void StripShortDayNameDots(rtl::TFormatSettings& settings);
 
 // Short January and March names "JAN"/"MRZ" (in any case) become "Jän" and
 // "Mär"; the first long month name "JANUAR" (in any case) becomes "Jänner".
-void AdjustMonthNames();
+// upperCase decides what "in any case" means.
+void AdjustMonthNames(rtl::TFormatSettings& settings, TUpperCase upperCase);
 
-// Start-up of the module: both adjustments, in that order.
+// Start-up of the module: both adjustments, in that order, of the
+// process-wide record, with the system's upper-casing.
 void Initialize();
 
 }  // namespace LxConst

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "runtime/process.h"
+#include "runtime/unicode_upper_case.h"
 #include "testing/process_fixture.h"
 
 namespace LxConst {
@@ -13,41 +14,26 @@ namespace {
 using jetzt_testing::FakeOs;
 using rtl::Text;
 
-// Runs a function inside a process whose record holds the given names.
-template <typename F>
-void WithSettings(const rtl::TFormatSettings& settings, F check) {
-  static const rtl::TFormatSettings* s_settings;
-  static F* s_check;
-  s_settings = &settings;
-  s_check = &check;
-  FakeOs os;
-  jetzt_testing::RunInProcess(os, [] {
-    rtl::FormatSettings() = *s_settings;
-    (*s_check)(rtl::FormatSettings());
-    return 0;
-  });
+void UnicodeUpperCase(Text& text) {
+  for (char16_t& unit : text) unit = rtl::UnicodeUpperCase(unit);
 }
 
 TEST(StripShortDayNameDotsTest, RemovesOneTrailingFullStop) {
   rtl::TFormatSettings s;
   s.ShortDayNames = {u"So.", u"Mo", u"Di..", u".", u"", u"Fr. ", u"S.a"};
-  WithSettings(s, [](rtl::TFormatSettings& fs) {
-    StripShortDayNameDots();
-    EXPECT_EQ(fs.ShortDayNames,
-              (std::array<Text, 7>{u"So", u"Mo", u"Di.", u"", u"", u"Fr. ", u"S.a"}));
-  });
+  StripShortDayNameDots(s);
+  EXPECT_EQ(s.ShortDayNames,
+            (std::array<Text, 7>{u"So", u"Mo", u"Di.", u"", u"", u"Fr. ", u"S.a"}));
 }
 
 TEST(AdjustMonthNamesTest, ShortNamesOfJanuaryAndMarch) {
   rtl::TFormatSettings s;
   s.ShortMonthNames = {u"Jan", u"jan", u"JAN",  u"Jan.", u"Jän",  u"Mrz",
                        u"mRz", u"Mär", u"März", u"Mar",  u"Mrz.", u"Dez"};
-  WithSettings(s, [](rtl::TFormatSettings& fs) {
-    AdjustMonthNames();
-    EXPECT_EQ(fs.ShortMonthNames,
-              (std::array<Text, 12>{u"Jän", u"Jän", u"Jän", u"Jan.", u"Jän", u"Mär", u"Mär", u"Mär",
-                                    u"März", u"Mar", u"Mrz.", u"Dez"}));
-  });
+  AdjustMonthNames(s, UnicodeUpperCase);
+  EXPECT_EQ(s.ShortMonthNames,
+            (std::array<Text, 12>{u"Jän", u"Jän", u"Jän", u"Jan.", u"Jän", u"Mär", u"Mär", u"Mär",
+                                  u"März", u"Mar", u"Mrz.", u"Dez"}));
 }
 
 TEST(AdjustMonthNamesTest, OnlyTheFirstLongJanuarIsReplaced) {
@@ -55,18 +41,18 @@ TEST(AdjustMonthNamesTest, OnlyTheFirstLongJanuarIsReplaced) {
   s.LongMonthNames = {u"January", u"januar", u"Januar", u"Jänner", u"Januar ", u"x",
                       u"x",       u"x",      u"x",      u"x",      u"x",       u"x"};
   s.TimeSeparator = u'.';
-  WithSettings(s, [](rtl::TFormatSettings& fs) {
-    AdjustMonthNames();
-    EXPECT_EQ(fs.LongMonthNames[0], u"January");
-    EXPECT_EQ(fs.LongMonthNames[1], u"Jänner");
-    EXPECT_EQ(fs.LongMonthNames[2], u"Januar");
-    EXPECT_EQ(fs.LongMonthNames[3], u"Jänner");
-    EXPECT_EQ(fs.LongMonthNames[4], u"Januar ");
-    EXPECT_EQ(fs.TimeSeparator, u'.');
-  });
+  AdjustMonthNames(s, UnicodeUpperCase);
+  EXPECT_EQ(s.LongMonthNames[0], u"January");
+  EXPECT_EQ(s.LongMonthNames[1], u"Jänner");
+  EXPECT_EQ(s.LongMonthNames[2], u"Januar");
+  EXPECT_EQ(s.LongMonthNames[3], u"Jänner");
+  EXPECT_EQ(s.LongMonthNames[4], u"Januar ");
+  EXPECT_EQ(s.TimeSeparator, u'.');
 }
 
-TEST(AdjustMonthNamesTest, BuiltInNamesChangeOnlyJanuary) {
+// The module's start-up: the process-wide record, filled with the built-in
+// names, adjusted with the system's upper-casing.
+TEST(InitializeTest, BuiltInNamesChangeOnlyJanuary) {
   FakeOs os;  // no locale names: the built-in ones
   jetzt_testing::RunInProcess(os, [] {
     Initialize();

@@ -6,6 +6,7 @@
 #include "build_settings.h"
 #include "runtime/os.h"
 #include "runtime/process.h"
+#include "runtime/std_output.h"
 
 namespace LxKonsole {
 namespace {
@@ -16,44 +17,55 @@ constexpr char16_t kNoticeSecond[] = u"(C) Die Autoren von jetzt, ";
 constexpr char16_t kContactEmail[] = JETZT_CONTACT_EMAIL;
 constexpr char16_t kWebsite[] = JETZT_WEBSITE;
 
-void SetProcessedMode(rtl::StdHandle handle) {
-  rtl::Os& os = rtl::Platform();
+void SetProcessedMode(rtl::Os& os, rtl::StdHandle handle) {
   std::uint32_t mode = 0;
   if (os.GetConsoleMode(handle, mode)) os.SetConsoleMode(handle, mode | rtl::kConsoleProcessedMode);
 }
 
 }  // namespace
 
-void Initialize() {
-  SetProcessedMode(rtl::StdHandle::Output);
-  SetProcessedMode(rtl::StdHandle::Input);
+void SetProcessedModes(rtl::Os& os) {
+  SetProcessedMode(os, rtl::StdHandle::Output);
+  SetProcessedMode(os, rtl::StdHandle::Input);
 }
 
-void ConsoleWrite(rtl::TextView text) { rtl::StdOut().Write(text); }
+void Initialize() { SetProcessedModes(rtl::Platform()); }
 
-void ConsoleWriteLn(rtl::TextView text) {
-  // A line of usual length is put together on the stack.
+void ConsoleWrite(rtl::StdOutputStream& out, rtl::TextView text) { out.Write(text); }
+
+void ConsoleWriteLn(rtl::StdOutputStream& out, rtl::TextView text) {
+  // A line of usual length is put together on the stack: no allocation in
+  // the run's most frequent call (docs/performance.md).
   constexpr std::size_t kShortLine = 160;
   if (text.size() <= kShortLine) {
     char16_t line[kShortLine + 2];
     text.copy(line, text.size());
     line[text.size()] = u'\r';
     line[text.size() + 1] = u'\n';
-    ConsoleWrite(rtl::TextView(line, text.size() + 2));
+    out.Write(rtl::TextView(line, text.size() + 2));
     return;
   }
   rtl::Text line;
   line.reserve(text.size() + 2);
   line.append(text);
   line.append(u"\r\n");
-  ConsoleWrite(line);
+  out.Write(line);
+}
+
+void ConsoleWrite(rtl::TextView text) { ConsoleWrite(rtl::StdOut(), text); }
+
+void ConsoleWriteLn(rtl::TextView text) { ConsoleWriteLn(rtl::StdOut(), text); }
+
+void ShowProgramInfo(rtl::StdOutputStream& out, rtl::TextView programFileName, rtl::TextView Years,
+                     rtl::TextView Version) {
+  ConsoleWriteLn(out, rtl::Format(u"%s %s (%s)", {programFileName, Version, kBuildTag}));
+  ConsoleWrite(out, kNoticeFirst);
+  ConsoleWriteLn(out, rtl::Format(u"%s%s", {kNoticeSecond, Years}));
+  ConsoleWriteLn(out, rtl::Format(u"    E-Mail: %s, Internet: %s", {kContactEmail, kWebsite}));
 }
 
 void ShowProgramInfo(rtl::TextView Years, rtl::TextView Version) {
-  ConsoleWriteLn(rtl::Format(u"%s %s (%s)", {rtl::ProgramFileName(), Version, kBuildTag}));
-  ConsoleWrite(kNoticeFirst);
-  ConsoleWriteLn(rtl::Format(u"%s%s", {kNoticeSecond, Years}));
-  ConsoleWriteLn(rtl::Format(u"    E-Mail: %s, Internet: %s", {kContactEmail, kWebsite}));
+  ShowProgramInfo(rtl::StdOut(), rtl::ProgramFileName(), Years, Version);
 }
 
 }  // namespace LxKonsole

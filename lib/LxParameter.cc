@@ -13,10 +13,13 @@ rtl::Text EntryAt(const TStringArray& list, std::int32_t index) {
   return list[static_cast<size_t>(index - 1)];
 }
 
+void SystemUpperCase(rtl::Text& text) { rtl::Platform().UpperCase(text); }
+
 }  // namespace
 
-rtl::Text GetParameterString() {
-  rtl::Os& os = rtl::Platform();
+rtl::Text GetParameterString() { return GetParameterString(rtl::Platform()); }
+
+rtl::Text GetParameterString(rtl::Os& os) {
   int count = os.ArgumentCount();
   rtl::Text joined;
   for (int i = 1; i <= count; ++i) {
@@ -29,9 +32,13 @@ rtl::Text GetParameterString() {
 }
 
 TStringArray SplitParameterString(rtl::TextView Text) {
+  return SplitParameterString(Text, rtl::Platform());
+}
+
+TStringArray SplitParameterString(rtl::TextView Text, rtl::Os& os) {
   rtl::Text fromCommandLine;
   if (Text.empty()) {
-    fromCommandLine = GetParameterString();
+    fromCommandLine = GetParameterString(os);
     Text = fromCommandLine;
   }
   // First pass counts the fields, so that the array is sized once.
@@ -54,7 +61,12 @@ TStringArray SplitParameterString(rtl::TextView Text) {
 TParamClass::TParamClass(TStringArray Parameters, const LxConst::TCharSet& Parameterzeichen,
                          bool ParameterInGbS) {
   if (Parameters.empty()) Parameters = SplitParameterString(rtl::TextView());
-  ClassifyParameters(Parameters, Parameterzeichen, ParameterInGbS);
+  ClassifyParameters(Parameters, Parameterzeichen, ParameterInGbS ? SystemUpperCase : nullptr);
+}
+
+TParamClass::TParamClass(const TStringArray& Words, const LxConst::TCharSet& Parameterzeichen,
+                         LxConst::TUpperCase upperCase) {
+  ClassifyParameters(Words, Parameterzeichen, upperCase);
 }
 
 rtl::Text TParamClass::GetDateien(std::int32_t Index) const { return EntryAt(FDateien, Index); }
@@ -63,7 +75,7 @@ rtl::Text TParamClass::GetParameter(std::int32_t Index) const { return EntryAt(F
 
 void TParamClass::ClassifyParameters(const TStringArray& words,
                                      const LxConst::TCharSet& Parameterzeichen,
-                                     bool ParameterInGbS) {
+                                     LxConst::TUpperCase upperCase) {
   FDateien.clear();
   FParameter.clear();
   for (const rtl::Text& word : words) {
@@ -71,16 +83,16 @@ void TParamClass::ClassifyParameters(const TStringArray& words,
     bool isSwitch = false;
     for (char16_t c : word) {
       if (Parameterzeichen.Contains(c)) {
-        StoreToken(token, isSwitch, ParameterInGbS);
+        StoreToken(token, isSwitch, upperCase);
         isSwitch = true;
       }
       token.push_back(c);
     }
-    StoreToken(token, isSwitch, ParameterInGbS);
+    StoreToken(token, isSwitch, upperCase);
   }
 }
 
-void TParamClass::StoreToken(rtl::Text& token, bool isSwitch, bool ParameterInGbS) {
+void TParamClass::StoreToken(rtl::Text& token, bool isSwitch, LxConst::TUpperCase upperCase) {
   rtl::Text trimmed = rtl::Trim(token);
   token.clear();
   if (trimmed.empty()) return;
@@ -88,9 +100,9 @@ void TParamClass::StoreToken(rtl::Text& token, bool isSwitch, bool ParameterInGb
     FDateien.push_back(std::move(trimmed));
     return;
   }
-  if (ParameterInGbS && trimmed.size() >= 2) {
+  if (upperCase != nullptr && trimmed.size() >= 2) {
     rtl::Text second(1, trimmed[1]);
-    rtl::Platform().UpperCase(second);
+    upperCase(second);
     if (second.size() == 1) trimmed[1] = second[0];
   }
   FParameter.push_back(std::move(trimmed));

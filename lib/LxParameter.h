@@ -7,17 +7,23 @@
 #include "lib/LxConst.h"
 #include "runtime/text.h"
 
+namespace rtl {
+class Os;
+}
+
 namespace LxParameter {
 
 using TStringArray = std::vector<rtl::Text>;
 
-// The command-line arguments, each trimmed, blank ones left out, with "|"
-// after each that is not the last argument.
-rtl::Text GetParameterString();
+// The command-line arguments that os hands over, each trimmed, blank ones
+// left out, with "|" after each that is not the last argument.
+rtl::Text GetParameterString(rtl::Os& os);
+rtl::Text GetParameterString();  // of the running process's system
 
 // The non-empty fields of Text between the separators "|", untrimmed. An
-// empty Text stands for GetParameterString().
-TStringArray SplitParameterString(rtl::TextView Text);
+// empty Text stands for GetParameterString(os).
+TStringArray SplitParameterString(rtl::TextView Text, rtl::Os& os);
+TStringArray SplitParameterString(rtl::TextView Text);  // of the running process's system
 
 // A switch is a token that begins with a switch character and runs to the
 // next one or the end of its word; the text before a word's first switch
@@ -26,9 +32,15 @@ TStringArray SplitParameterString(rtl::TextView Text);
 class TParamClass {
  public:
   // Parameters with no element means: the words of the command line.
-  // ParameterInGbS: upper-case the second character of every switch.
+  // ParameterInGbS: upper-case the second character of every switch, by
+  // the rules of the running process's system.
   TParamClass(TStringArray Parameters, const LxConst::TCharSet& Parameterzeichen,
               bool ParameterInGbS);
+  // The classification alone: the words as given (none are none), the
+  // second character of every switch upper-cased by upperCase, or kept as
+  // it is where upperCase is null.
+  TParamClass(const TStringArray& Words, const LxConst::TCharSet& Parameterzeichen,
+              LxConst::TUpperCase upperCase);
 
   std::int32_t DateienCount() const { return static_cast<std::int32_t>(FDateien.size()); }
   std::int32_t ParameterCount() const { return static_cast<std::int32_t>(FParameter.size()); }
@@ -39,8 +51,8 @@ class TParamClass {
 
  private:
   void ClassifyParameters(const TStringArray& words, const LxConst::TCharSet& Parameterzeichen,
-                          bool ParameterInGbS);
-  void StoreToken(rtl::Text& token, bool isSwitch, bool ParameterInGbS);
+                          LxConst::TUpperCase upperCase);
+  void StoreToken(rtl::Text& token, bool isSwitch, LxConst::TUpperCase upperCase);
 
   TStringArray FDateien;
   TStringArray FParameter;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "runtime/process.h"
+#include "runtime/unicode_upper_case.h"
 #include "testing/process_fixture.h"
 
 namespace LxParameter {
@@ -14,17 +15,14 @@ using jetzt_testing::FakeOs;
 using rtl::Text;
 using Texts = std::vector<Text>;
 
-// Runs a check inside a process whose command-line arguments are given.
-template <typename F>
-void WithArguments(const Texts& arguments, F check) {
-  static F* s_check;
-  s_check = &check;
+void UnicodeUpperCase(Text& text) {
+  for (char16_t& unit : text) unit = rtl::UnicodeUpperCase(unit);
+}
+
+FakeOs WithArguments(const Texts& arguments) {
   FakeOs os;
   os.arguments = arguments;
-  jetzt_testing::RunInProcess(os, [] {
-    (*s_check)();
-    return 0;
-  });
+  return os;
 }
 
 Texts AllOf(const TParamClass& p, bool switches) {
@@ -61,33 +59,46 @@ TEST(TParamClassTest, ClassifiesTheCommandLine) {
       {{u" ", u"", u"a"}, {u"a"}, {}},
   };
   for (const Case& c : cases) {
-    WithArguments(c.arguments, [&c] {
-      TParamClass p({}, LxConst::TCharSet{'/'}, true);
-      EXPECT_EQ(AllOf(p, false), c.dateien);
-      EXPECT_EQ(AllOf(p, true), c.parameter);
-    });
+    FakeOs os = WithArguments(c.arguments);
+    TParamClass p(SplitParameterString(u"", os), LxConst::TCharSet{'/'}, UnicodeUpperCase);
+    EXPECT_EQ(AllOf(p, false), c.dateien);
+    EXPECT_EQ(AllOf(p, true), c.parameter);
   }
+}
+
+// The constructor of the program's interface: no words are the words of
+// the process's command line, upper-cased by the system's rules.
+TEST(TParamClassTest, NoWordsAreTheCommandLineOfTheProcess) {
+  FakeOs os = WithArguments({u"a", u"/h|/ä"});
+  jetzt_testing::RunInProcess(os, [] {
+    TParamClass upper({}, LxConst::TCharSet{'/'}, true);
+    EXPECT_EQ(AllOf(upper, false), (Texts{u"a"}));
+    EXPECT_EQ(AllOf(upper, true), (Texts{u"/H", u"/Ä"}));
+    TParamClass asGiven({}, LxConst::TCharSet{'/'}, false);
+    EXPECT_EQ(AllOf(asGiven, true), (Texts{u"/h", u"/ä"}));
+    TParamClass given({u"/x"}, LxConst::TCharSet{'/'}, true);
+    EXPECT_EQ(AllOf(given, true), (Texts{u"/X"}));
+    return 0;
+  });
 }
 
 TEST(TParamClassTest, GivenWordsAndNoUpperCasing) {
   Texts words = {u"/h", u"x-y", u"-z"};
-  TParamClass p(words, LxConst::TCharSet{'/', '-'}, false);
+  TParamClass p(words, LxConst::TCharSet{'/', '-'}, nullptr);
   EXPECT_EQ(AllOf(p, true), (Texts{u"/h", u"-y", u"-z"}));
   EXPECT_EQ(AllOf(p, false), (Texts{u"x"}));
   EXPECT_EQ(words.size(), 3u);  // the caller's array is unchanged
 }
 
 TEST(TParamClassTest, ReadersOutsideTheRangeGiveEmptyTexts) {
-  WithArguments({}, [] {
-    TParamClass p({u"/a", u"f"}, LxConst::TCharSet{'/'}, true);
-    for (int index : {0, -1, 2, INT32_MIN, INT32_MAX}) {
-      EXPECT_EQ(p.Parameter(index), u"");
-      EXPECT_EQ(p.Dateien(index), u"");
-    }
-    TParamClass none({u"x"}, LxConst::TCharSet{'/'}, true);
-    EXPECT_EQ(none.DateienCount(), 1);
-    EXPECT_EQ(none.Parameter(1), u"");
-  });
+  TParamClass p(Texts{u"/a", u"f"}, LxConst::TCharSet{'/'}, UnicodeUpperCase);
+  for (int index : {0, -1, 2, INT32_MIN, INT32_MAX}) {
+    EXPECT_EQ(p.Parameter(index), u"");
+    EXPECT_EQ(p.Dateien(index), u"");
+  }
+  TParamClass none(Texts{u"x"}, LxConst::TCharSet{'/'}, UnicodeUpperCase);
+  EXPECT_EQ(none.DateienCount(), 1);
+  EXPECT_EQ(none.Parameter(1), u"");
 }
 
 TEST(SplitParameterStringTest, FieldsBetweenSeparators) {
@@ -102,14 +113,15 @@ TEST(SplitParameterStringTest, FieldsBetweenSeparators) {
       {u"|", {}},
       {u" a | b ", {u" a ", u" b "}},
   };
-  for (const Case& c : cases) EXPECT_EQ(SplitParameterString(c.text), c.fields);
+  FakeOs os;
+  for (const Case& c : cases) EXPECT_EQ(SplitParameterString(c.text, os), c.fields);
 }
 
 TEST(SplitParameterStringTest, EmptyTextStandsForTheCommandLine) {
-  WithArguments({u"x|y", u"z"}, [] {
-    EXPECT_EQ(SplitParameterString(u""), (Texts{u"x", u"y", u"z"}));
-  });
-  WithArguments({}, [] { EXPECT_TRUE(SplitParameterString(u"").empty()); });
+  FakeOs os = WithArguments({u"x|y", u"z"});
+  EXPECT_EQ(SplitParameterString(u"", os), (Texts{u"x", u"y", u"z"}));
+  FakeOs none;
+  EXPECT_TRUE(SplitParameterString(u"", none).empty());
 }
 
 TEST(GetParameterStringTest, JoinsTrimmedArguments) {
@@ -124,7 +136,8 @@ TEST(GetParameterStringTest, JoinsTrimmedArguments) {
       {{u"", u"", u"c"}, u"c"},
   };
   for (const Case& c : cases) {
-    WithArguments(c.arguments, [&c] { EXPECT_EQ(GetParameterString(), c.joined); });
+    FakeOs os = WithArguments(c.arguments);
+    EXPECT_EQ(GetParameterString(os), c.joined);
   }
 }
 

@@ -5,9 +5,6 @@
 namespace rtl {
 namespace {
 
-constexpr char16_t kDatePattern[] = u"\"Datum:  \" ddd., d. MMMM yyyy";
-constexpr char16_t kTimePattern[] = u"\"Uhrzeit:\" hh:mm:ss";
-
 TFormatSettings GermanSettings() {
   TFormatSettings s;
   s.ShortDayNames = {u"So", u"Mo", u"Di", u"Mi", u"Do", u"Fr", u"Sa"};
@@ -24,43 +21,6 @@ SystemTime At(int y, int mo, int d, int h, int mi, int s, int ms = 0) {
   t.milliseconds = ms;
   t.dayOfWeek = -1;  // the formatter derives the weekday itself
   return t;
-}
-
-TEST(FormatDateTimeTest, DateAndTimeLines) {
-  struct Case {
-    SystemTime time;
-    const char16_t* date;
-    const char16_t* clock;
-  } const cases[] = {
-      {At(2025, 9, 1, 9, 5, 7, 480), u"Datum:   Mo., 1. September 2025", u"Uhrzeit: 09:05:07"},
-      {At(2025, 9, 7, 0, 0, 0), u"Datum:   So., 7. September 2025", u"Uhrzeit: 00:00:00"},
-      {At(2026, 1, 15, 23, 59, 59, 999), u"Datum:   Do., 15. Jänner 2026", u"Uhrzeit: 23:59:59"},
-      {At(2025, 12, 31, 13, 0, 0), u"Datum:   Mi., 31. Dezember 2025", u"Uhrzeit: 13:00:00"},
-      {At(2024, 2, 29, 12, 30, 1), u"Datum:   Do., 29. Februar 2024", u"Uhrzeit: 12:30:01"},
-      {At(2000, 3, 1, 1, 2, 3), u"Datum:   Mi., 1. März 2000", u"Uhrzeit: 01:02:03"},
-      {At(987, 6, 15, 6, 6, 6), u"Datum:   Fr., 15. Juni 0987", u"Uhrzeit: 06:06:06"},
-  };
-  TFormatSettings settings = GermanSettings();
-  for (const Case& c : cases) {
-    EXPECT_EQ(FormatDateTime(kDatePattern, c.time, settings), c.date);
-    EXPECT_EQ(FormatDateTime(kTimePattern, c.time, settings), c.clock);
-  }
-}
-
-TEST(FormatDateTimeTest, TimeSeparatorReplacesOnlyUnquotedColons) {
-  TFormatSettings settings = GermanSettings();
-  settings.TimeSeparator = u'.';
-  EXPECT_EQ(FormatDateTime(kTimePattern, At(2025, 9, 1, 9, 5, 7), settings), u"Uhrzeit: 09.05.07");
-  settings.TimeSeparator = u'\0';
-  EXPECT_EQ(FormatDateTime(kTimePattern, At(2025, 9, 1, 9, 5, 7), settings), u"Uhrzeit: 090507");
-}
-
-TEST(FormatDateTimeTest, NamesAreTakenAsTheRecordHoldsThem) {
-  TFormatSettings settings = GermanSettings();
-  settings.ShortDayNames[1] = u"Mo..";
-  settings.LongMonthNames[8] = u"";
-  EXPECT_EQ(FormatDateTime(kDatePattern, At(2025, 9, 1, 0, 0, 0), settings),
-            u"Datum:   Mo..., 1.  2025");
 }
 
 TEST(FormatDateTimeTest, PatternRules) {

@@ -64,7 +64,7 @@ void LastResort() {
       message = e.Message();
     } catch (...) {
     }
-    WriteToStdError(os, LastResortText(className, ProgramFileName(), offset, message));
+    WriteToStdError(os, LastResortText(className, ProgramFileName(os), offset, message));
     os.WriteFile(StdHandle::Error, "\r\n", 2);
   } catch (...) {
     os.WriteFile(StdHandle::Error, kFixedReport, sizeof kFixedReport - 1);
@@ -121,10 +121,9 @@ StdOutputStream& StdOut() { return g_state->stdOut; }
 
 void AddExitProc(ExitProc proc) { g_state->exitProcs.push_back(proc); }
 
-Text ProgramFileName() {
-  Os& os = Platform();
-  return ExtractFileName(os.ProgramPath(), os.PathDelimiters());
-}
+Text ProgramFileName(Os& os) { return ExtractFileName(os.ProgramPath(), os.PathDelimiters()); }
+
+Text ProgramFileName() { return ProgramFileName(Platform()); }
 
 Text LastResortText(TextView className, TextView moduleName, std::uintptr_t offset,
                     TextView message) {
@@ -135,7 +134,7 @@ Text LastResortText(TextView className, TextView moduleName, std::uintptr_t offs
   return text;
 }
 
-int RunProcess(Os& os, const Module* modules, std::size_t moduleCount, MainFlow mainFlow) {
+int RunProcess(Os& os, const Module* modules, std::size_t moduleCount, const MainFlow& mainFlow) {
   // The runtime's own start-up comes first: the system's handles and
   // locale, then the format settings filled from that locale.
   ProcessState state(os);

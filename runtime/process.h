@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "runtime/format_settings.h"
 #include "runtime/os.h"
@@ -22,13 +23,39 @@ struct Module {
 };
 
 using ExitProc = void (*)();
-using MainFlow = int (*)();
+// The main flow: a function or any other callable that returns the exit
+// status, borrowed for the run. Lighter than std::function, whose type
+// information adds relocations to every start-up (docs/performance.md).
+class MainFlow {
+ public:
+  // cppcheck-suppress noExplicitConstructor ; takes a function as it is
+  MainFlow(int (*function)()) : function_(function) {}
+  template <typename F, typename = std::enable_if_t<!std::is_convertible_v<F&, int (*)()>>>
+  // cppcheck-suppress noExplicitConstructor ; takes a callable as it is
+  MainFlow(F& callable)
+      : object_(const_cast<void*>(static_cast<const void*>(&callable))), call_(&Call<F>) {}
+
+  int operator()() const { return function_ != nullptr ? function_() : call_(object_); }
+
+ private:
+  template <typename F>
+  static int Call(void* object) {
+    return (*static_cast<F*>(object))();
+  }
+
+  int (*function_)() = nullptr;
+  void* object_ = nullptr;
+  int (*call_)(void*) = nullptr;
+};
 
 // Runs the whole life of a process and returns its exit status. The
 // modules start in the order given; mainFlow returns the exit status.
-int RunProcess(Os& os, const Module* modules, std::size_t moduleCount, MainFlow mainFlow);
+int RunProcess(Os& os, const Module* modules, std::size_t moduleCount, const MainFlow& mainFlow);
 
 // Process-wide state, valid from the runtime's start-up to the process end.
+// The modules' start-up and exit procedures take no arguments, so they and
+// the routines that the program's interfaces prescribe without arguments
+// reach the state here and pass it on to the code that does the work.
 Os& Platform();
 TFormatSettings& FormatSettings();
 StdOutputStream& StdOut();
@@ -37,7 +64,8 @@ StdOutputStream& StdOut();
 void AddExitProc(ExitProc proc);
 
 // The program's own file name: its full path less the directories.
-Text ProgramFileName();
+Text ProgramFileName(Os& os);
+Text ProgramFileName();  // of Platform()
 
 // The last-resort report for an exception that left the main flow, before
 // conversion: two lines, cut to 1023 characters.

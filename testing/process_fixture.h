@@ -14,7 +14,7 @@ namespace jetzt_testing {
 // Runs body as the main flow of a whole process on the fake: the runtime
 // starts (and the modules given), body runs, the process ends. Returns the
 // exit status.
-int RunInProcess(FakeOs& os, std::function<int()> body, const rtl::Module* modules = nullptr,
+int RunInProcess(FakeOs& os, const std::function<int()>& body, const rtl::Module* modules = nullptr,
                  std::size_t moduleCount = 0);
 
 }  // namespace jetzt_testing
