@@ -74,11 +74,23 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
   set(CPACK_DEBIAN_PACKAGE_SECTION utils)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # A cross build's package is for its target, not for this machine; its
+  # dependencies come from the target's multiarch C library (libc6:arm64).
+  if(CMAKE_CROSSCOMPILING)
+    if(CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64")
+      set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
+    elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^armv7")
+      set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE armhf)
+    else()
+      message(FATAL_ERROR "No Debian architecture known for ${CMAKE_SYSTEM_PROCESSOR}")
+    endif()
+  endif()
   # Debian's own files (copyright, changelog, compressed manual page) are
   # made in the staging tree, so that `cmake --install` stays plain.
   set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/packaging/debian/stage.cmake)
   set(CPACK_JETZT_DEBIAN_DIR ${CMAKE_CURRENT_SOURCE_DIR}/packaging/debian)
   set(CPACK_JETZT_LICENSE ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE)
+  set(CPACK_JETZT_STRIP ${CMAKE_STRIP})  # the target's strip in a cross build
 elseif(WIN32)
   # `cpack` in one Windows build zips that build alone; the archive of both
   # builds is made by packaging/windows/zip.cmake.

@@ -27,7 +27,7 @@ execute_process(COMMAND gzip -9nf "${root}/share/doc/jetzt/changelog.Debian"
                 COMMAND_ERROR_IS_FATAL ANY)
 
 # CPack has stripped the program already; Debian also drops the comment.
-execute_process(COMMAND strip --remove-section=.comment "${root}/bin/jetzt"
+execute_process(COMMAND "${CPACK_JETZT_STRIP}" --remove-section=.comment "${root}/bin/jetzt"
                 COMMAND_ERROR_IS_FATAL ANY)
 
 configure_file("${CPACK_JETZT_DEBIAN_DIR}/lintian-overrides"

@@ -4,6 +4,24 @@
 
 failures=0
 
+# The program runs directly, or under JETZT_RUNNER, a qemu-user emulator
+# such as qemu-aarch64: "${runner[@]}" "$program" runs it on the real clock.
+runner=()
+[ -z "${JETZT_RUNNER-}" ] || runner=("$JETZT_RUNNER")
+
+# freeze 'YYYY-MM-DD HH:MM:SS' (UTC) sets "${frozen[@]}", the prefix that
+# runs a program with its wall clock frozen at that instant: faketime, or
+# under the emulator the fake clock library built for the target
+# (JETZT_FAKE_CLOCK), which qemu preloads into the emulated program alone.
+freeze() {
+  if [ -n "${JETZT_RUNNER-}" ]; then
+    frozen=(env "QEMU_SET_ENV=LD_PRELOAD=${JETZT_FAKE_CLOCK-},JETZT_FAKE_TIME=$(TZ=UTC date -d "$1" +%s)"
+      "$JETZT_RUNNER")
+  else
+    frozen=(faketime -f "$1")
+  fi
+}
+
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 expect_bytes() {  # expect_bytes WHAT FILE EXPECTED(printf format)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # End-to-end tests of the Linux program: runs the built binary under a
 # frozen clock (faketime -f) and generated locales and compares bytes.
+# Under an emulator, JETZT_RUNNER and JETZT_FAKE_CLOCK (see expect.sh).
 # Usage: linux_test.sh path/to/jetzt
 set -u
 set -f  # arguments like /?? are no file patterns here
@@ -14,7 +15,8 @@ trap 'rm -rf "$work"' EXIT
 # Runs jetzt at the test instant; stdout to $work/out, stderr to $work/err.
 at() {  # at LOCALE ARGS...
   local locale=$1; shift
-  TZ=UTC LC_ALL=$locale faketime -f '2026-01-15 23:59:59' "$jetzt" "$@" >"$work/out" 2>"$work/err"
+  freeze '2026-01-15 23:59:59'
+  TZ=UTC LC_ALL=$locale "${frozen[@]}" "$jetzt" "$@" >"$work/out" 2>"$work/err"
   rc=$?
 }
 
@@ -39,7 +41,8 @@ for case in \
 done
 
 # Only LC_TIME gives the names, even when another category is missing.
-TZ=UTC LANG=de_CH.UTF-8 LC_TIME=de_AT.UTF-8 faketime -f '2026-03-02 08:00:00' "$jetzt" >"$work/out" 2>"$work/err"
+freeze '2026-03-02 08:00:00'
+TZ=UTC LANG=de_CH.UTF-8 LC_TIME=de_AT.UTF-8 "${frozen[@]}" "$jetzt" >"$work/out" 2>"$work/err"
 rc=$?
 expect_bytes "LC_TIME alone" "$work/out" "${header}Datum:   Mo., 2. M\xc3\xa4rz 2026\r\nUhrzeit: 08:00:00\r\n"
 
@@ -47,8 +50,8 @@ expect_bytes "LC_TIME alone" "$work/out" "${header}Datum:   Mo., 2. M\xc3\xa4rz 
 # UTC. Real clock, so a second try covers a change of the hour in between.
 vienna_ahead() {
   local utc vienna
-  utc=$(TZ=UTC LC_ALL=C "$jetzt" | grep -a '^Uhrzeit:' | cut -c10-11)
-  vienna=$(TZ=Europe/Vienna LC_ALL=C "$jetzt" | grep -a '^Uhrzeit:' | cut -c10-11)
+  utc=$(TZ=UTC LC_ALL=C "${runner[@]}" "$jetzt" | grep -a '^Uhrzeit:' | cut -c10-11)
+  vienna=$(TZ=Europe/Vienna LC_ALL=C "${runner[@]}" "$jetzt" | grep -a '^Uhrzeit:' | cut -c10-11)
   ahead=$(( (10#$vienna - 10#$utc + 24) % 24 ))
   [ "$ahead" = 1 ] || [ "$ahead" = 2 ]
 }
@@ -95,7 +98,7 @@ expect_bytes "undecodable argument" "$work/out" "$header${help}Der Parameter \"/
 
 # --- Where the output goes --------------------------------------------------
 # A closed standard output: nothing can be written, the last resort speaks.
-TZ=UTC LC_ALL=C "$jetzt" >&- 2>"$work/err"
+TZ=UTC LC_ALL=C "${runner[@]}" "$jetzt" >&- 2>"$work/err"
 rc=$?
 expect_rc "closed stdout" 1
 grep -qaP "^Exception EInOutError in Modul $name bei [0-9A-F]{8}\.\r$" "$work/err" ||
@@ -103,20 +106,20 @@ grep -qaP "^Exception EInOutError in Modul $name bei [0-9A-F]{8}\.\r$" "$work/er
 expect_bytes "closed stdout, message" <(tail -c 19 "$work/err") "E/A-Fehler 105.\r\n\r\n"
 
 # A character device that refuses every write.
-TZ=UTC LC_ALL=C "$jetzt" >/dev/full 2>"$work/err"
+TZ=UTC LC_ALL=C "${runner[@]}" "$jetzt" >/dev/full 2>"$work/err"
 rc=$?
 expect_rc "/dev/full" 1
 expect_bytes "/dev/full, message" <(tail -c 19 "$work/err") "E/A-Fehler 112.\r\n\r\n"
 
 # A pipe whose reader is gone before the first write.
 TZ=UTC LC_ALL=C perl -e 'pipe(my $r, my $w) or die; close $r; open(STDOUT, ">&", $w) or die; exec @ARGV' \
-  "$jetzt" 2>"$work/err"
+  "${runner[@]}" "$jetzt" 2>"$work/err"
 rc=$?
 expect_rc "broken pipe" 1
 expect_bytes "broken pipe, report" "$work/err" "EInOutError: E/A-Fehler 232\r\n"
 
 # The null device takes everything.
-TZ=UTC LC_ALL=C "$jetzt" >/dev/null 2>"$work/err"
+TZ=UTC LC_ALL=C "${runner[@]}" "$jetzt" >/dev/null 2>"$work/err"
 rc=$?
 expect_rc "/dev/null" 0
 expect_no_stderr "/dev/null"

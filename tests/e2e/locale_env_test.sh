@@ -4,6 +4,7 @@
 # names in the LC_TIME locale's, whichever variables name them (LC_ALL before
 # the category's own variable before LANG, empty ones skipped), and a run
 # from a deep directory still knows its own file name.
+# Under an emulator, JETZT_RUNNER and JETZT_FAKE_CLOCK (see expect.sh).
 # Usage: locale_env_test.sh path/to/jetzt (a build whose C library is shared)
 set -u
 jetzt=$(readlink -f "$1")
@@ -15,12 +16,13 @@ header=$(header_of jetzt)
 utf8="Datum:   Mo., 2. M\xc3\xa4rz 2026\r\nUhrzeit: 08:00:00\r\n"
 latin1="Datum:   Mo., 2. M\xe4rz 2026\r\nUhrzeit: 08:00:00\r\n"
 
+freeze '2026-03-02 08:00:00'
 # Each case: the variables to set (the rest unset, but for the options of a
 # sanitizer build), then the expected lines.
 while IFS='#' read -r variables expected; do
   # shellcheck disable=SC2086  # the variables are words on purpose
   env -i TZ=UTC ${ASAN_OPTIONS+"ASAN_OPTIONS=$ASAN_OPTIONS"} ${UBSAN_OPTIONS+"UBSAN_OPTIONS=$UBSAN_OPTIONS"} \
-    $variables faketime -f '2026-03-02 08:00:00' "$jetzt" >"$work/out" 2>&1
+    $variables "${frozen[@]}" "$jetzt" >"$work/out" 2>&1
   printf "$header${!expected}" >"$work/expected"
   cmp -s "$work/expected" "$work/out" || {
     fail "$variables"
@@ -45,7 +47,7 @@ EOF2
 deep=$work
 for part in 1 2 3 4 5; do deep=$deep/$(printf "%0200d" "$part"); done
 mkdir -p "$deep" && cp "$jetzt" "$deep/jetzt"
-TZ=UTC LC_ALL=C faketime -f '2026-03-02 08:00:00' "$deep/jetzt" /? >"$work/out" 2>&1
+TZ=UTC LC_ALL=C "${frozen[@]}" "$deep/jetzt" /? >"$work/out" 2>&1
 grep -qa "^jetzt V1.01 (D10.3)"$'\r'"\$" "$work/out" || fail "deep path: header $(head -c 80 "$work/out" | od -c | head -3)"
 grep -qa "^Syntax: jetzt \[/?|/H\]"$'\r'"\$" "$work/out" || fail "deep path: help"
 

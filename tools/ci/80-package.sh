@@ -2,9 +2,10 @@
 # Documents and packages of the default build: the manual page renders
 # without a warning and within 80 columns, and the shell examples of the
 # manual page, README.md and LIESMICH.md are the program's real output;
-# cmake --install and cpack give the expected files; lintian
-# passes; and, as root, the Debian package installs a working jetzt whose
-# manual page man shows, and is removed again.
+# cmake --install and cpack give the expected files; the package passes
+# tests/e2e/deb_check.sh (contents, fields, lintian); and, as root, the
+# Debian package installs a working jetzt whose manual page man shows, and
+# is removed again.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=build/default
@@ -57,34 +58,7 @@ debs=("$build"/jetzt_*.deb)
 deb=${debs[0]}
 echo "package: $deb"
 
-dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sort >"$work/contents"
-printf '%s\n' ./usr/bin/jetzt ./usr/share/doc/jetzt/LICENSE ./usr/share/doc/jetzt/LIESMICH.md \
-  ./usr/share/doc/jetzt/README.md \
-  ./usr/share/doc/jetzt/changelog.Debian.gz ./usr/share/doc/jetzt/copyright \
-  ./usr/share/lintian/overrides/jetzt ./usr/share/man/man1/jetzt.1.gz >"$work/expected"
-same_lines "package contents" "$work/expected" "$work/contents"
-
-field() { dpkg-deb -f "$deb" "$1"; }
-[ "$(field Package)" = jetzt ] || fail "Package: $(field Package)"
-[ "$(field Section)" = utils ] || fail "Section: $(field Section)"
-[[ "$(field Depends)" == *"libc6 (>= "* ]] || fail "Depends (from dpkg-shlibdeps): $(field Depends)"
-printed=$(LC_ALL=C "$build/jetzt" | sed -n 's/^jetzt V\([^ ]*\) .*/\1/p')
-[ "$(field Version)" = "$printed-1" ] ||
-  fail "package version $(field Version), but the program prints V$printed"
-
-mkdir "$work/deb"
-dpkg-deb -x "$deb" "$work/deb"
-zcat "$work/deb/usr/share/man/man1/jetzt.1.gz" | cmp -s - "$page" ||
-  fail "the packaged manual page is not the built one"
-changelog_version=$(zcat "$work/deb/usr/share/doc/jetzt/changelog.Debian.gz" |
-  sed -n '1s/^jetzt (\([^)]*\)).*/\1/p')
-[ "$changelog_version" = "$(field Version)" ] ||
-  fail "changelog.Debian names $changelog_version, the package is $(field Version)"
-file "$work/deb/usr/bin/jetzt" | grep -q ', stripped' || fail "program not stripped"
-
-# Errors and warnings fail; informational tags are shown only.
-lintian --display-info --fail-on error,warning "$deb" >"$work/lintian" 2>&1 || fail "lintian"
-grep -v 'running with root privileges' "$work/lintian" || true
+tests/e2e/deb_check.sh "$deb" "$build" amd64 || fail "Debian package"
 
 # --- dpkg -i, run, man, dpkg -r ---------------------------------------------
 if [ "$(id -u)" != 0 ]; then

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Checks a Debian package of jetzt that cpack made in a build folder: its
+# files, its fields (architecture, section, a libc6 dependency found by
+# dpkg-shlibdeps, the version the program prints), the packaged manual page
+# and changelog, a stripped program of the right machine, and lintian
+# (errors and warnings fail, informational tags are shown).
+# A cross build's program runs under JETZT_RUNNER (see expect.sh).
+# Usage: deb_check.sh PACKAGE.deb BUILD_DIR DEBIAN_ARCHITECTURE
+set -u
+deb=$1 build=$2 arch=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+. "$(dirname "${BASH_SOURCE[0]}")/expect.sh"
+
+same_lines() {  # same_lines WHAT EXPECTED_FILE ACTUAL_FILE
+  diff -u "$2" "$3" >"$work/diff" || { fail "$1:"; cat "$work/diff"; }
+}
+
+dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sort >"$work/contents"
+printf '%s\n' ./usr/bin/jetzt ./usr/share/doc/jetzt/LICENSE ./usr/share/doc/jetzt/LIESMICH.md \
+  ./usr/share/doc/jetzt/README.md \
+  ./usr/share/doc/jetzt/changelog.Debian.gz ./usr/share/doc/jetzt/copyright \
+  ./usr/share/lintian/overrides/jetzt ./usr/share/man/man1/jetzt.1.gz >"$work/expected"
+same_lines "package contents" "$work/expected" "$work/contents"
+
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = jetzt ] || fail "Package: $(field Package)"
+[ "$(field Architecture)" = "$arch" ] || fail "Architecture: $(field Architecture), expected $arch"
+[ "$(field Section)" = utils ] || fail "Section: $(field Section)"
+[[ "$(field Depends)" == *"libc6 (>= "* ]] || fail "Depends (from dpkg-shlibdeps): $(field Depends)"
+printed=$(LC_ALL=C "${runner[@]}" "$build/jetzt" | sed -n 's/^jetzt V\([^ ]*\) .*/\1/p')
+[ "$(field Version)" = "$printed-1" ] ||
+  fail "package version $(field Version), but the program prints V$printed"
+
+mkdir "$work/deb"
+dpkg-deb -x "$deb" "$work/deb"
+zcat "$work/deb/usr/share/man/man1/jetzt.1.gz" | cmp -s - "$build/docs/jetzt.1" ||
+  fail "the packaged manual page is not the built one"
+changelog_version=$(zcat "$work/deb/usr/share/doc/jetzt/changelog.Debian.gz" |
+  sed -n '1s/^jetzt (\([^)]*\)).*/\1/p')
+[ "$changelog_version" = "$(field Version)" ] ||
+  fail "changelog.Debian names $changelog_version, the package is $(field Version)"
+program=$(file "$work/deb/usr/bin/jetzt")
+[[ "$program" == *', stripped'* ]] || fail "program not stripped"
+case "$arch" in
+  amd64) machine='x86-64' ;;
+  arm64) machine='ARM aarch64' ;;
+  armhf) machine='ARM, EABI5' ;;
+  *) machine='?' ;;
+esac
+[[ "$program" == *"$machine"* ]] || fail "program not for $arch: $program"
+
+lintian --display-info --fail-on error,warning "$deb" >"$work/lintian" 2>&1 || fail "lintian"
+grep -v 'running with root privileges' "$work/lintian" || true
+
+expect_summary
