@@ -42,4 +42,5 @@ need de_AT UTF-8
 need de_DE UTF-8
 need en_US UTF-8
 need fi_FI UTF-8
+need pl_PL UTF-8
 need de_DE ISO-8859-1

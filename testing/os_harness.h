@@ -1,0 +1,45 @@
+// One side of the contract of rtl::Os (runtime/os_contract_test.cc): an
+// operating system, and a way to lead its standard output to a closed
+// handle, a file or a pipe. One harness drives the system the tests run
+// on (os_harness_posix.cc, os_harness_win32.cc), one the fake.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "runtime/os.h"
+
+namespace jetzt_testing {
+
+enum class OutputTarget { Closed, File, Pipe, PipeWithoutReader };
+
+class OsHarness {
+ public:
+  virtual ~OsHarness() = default;
+
+  virtual rtl::Os& Os() = 0;
+
+  // Leads standard output to target and starts the system anew. Until
+  // Restore, nothing the test itself prints may be expected to show.
+  virtual void LeadOutputTo(OutputTarget target) = 0;
+
+  // What has reached the file or the pipe.
+  virtual std::string Received() = 0;
+
+  // Puts the process's own standard output back and starts the system
+  // anew.
+  virtual void Restore() = 0;
+
+  // Starts the system under a locale the environment names; false where
+  // the side cannot (then the test is skipped) or the locale is missing.
+  virtual bool StartWithLocale(const char* name) {
+    (void)name;
+    return false;
+  }
+};
+
+// The system the tests run on, and the fake.
+std::unique_ptr<OsHarness> SystemHarness();
+std::unique_ptr<OsHarness> FakeHarness();
+
+}  // namespace jetzt_testing
