@@ -202,7 +202,8 @@ Text DecodeText(std::uint32_t codePage, std::string_view bytes) {
 
 void DecodeTextInto(std::uint32_t codePage, std::string_view bytes, Text& out) {
   // Short texts (names, arguments) are decoded on the stack and stored in
-  // one step; longer ones in place.
+  // one step; longer ones in place. Start-up decodes 31 names so
+  // (docs/performance.md).
   char16_t onStack[64];
   if (bytes.size() <= sizeof onStack / sizeof onStack[0]) {
     std::size_t count = codePage == kCodePageUtf8 ? DecodeUtf8(bytes, onStack)

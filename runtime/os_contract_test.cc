@@ -34,7 +34,7 @@ class OsContractTest : public ::testing::TestWithParam<Side> {
     harness_->Restore();
   }
   void TearDown() override { harness_->Restore(); }
-  Os& os() { return harness_->Os(); }
+  Os& os() { return harness_->System(); }
 
   std::unique_ptr<OsHarness> harness_;
 };

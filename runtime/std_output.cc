@@ -35,7 +35,7 @@ void StdOutputStream::Write(TextView text) {
     if (std::uint32_t error = Open()) throw EInOutError(static_cast<std::int32_t>(error));
   }
   // A text of usual length is converted on the stack, a longer one on the
-  // heap.
+  // heap: no allocation per line (docs/performance.md).
   char onStack[kStackBytes];
   std::string onHeap;
   const char* bytes = onStack;

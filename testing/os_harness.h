@@ -17,7 +17,7 @@ class OsHarness {
  public:
   virtual ~OsHarness() = default;
 
-  virtual rtl::Os& Os() = 0;
+  virtual rtl::Os& System() = 0;
 
   // Leads standard output to target and starts the system anew. Until
   // Restore, nothing the test itself prints may be expected to show.

@@ -10,7 +10,7 @@ class FakeHarness final : public OsHarness {
  public:
   FakeHarness() { os_.UseGermanWindowsLocale(); }
 
-  rtl::Os& Os() override { return os_; }
+  rtl::Os& System() override { return os_; }
 
   void LeadOutputTo(OutputTarget target) override {
     os_.written[1].clear();

@@ -16,7 +16,7 @@ namespace {
 
 class PosixHarness final : public OsHarness {
  public:
-  rtl::Os& Os() override { return os_; }
+  rtl::Os& System() override { return os_; }
 
   void LeadOutputTo(OutputTarget target) override {
     fflush(stdout);

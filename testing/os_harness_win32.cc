@@ -19,7 +19,7 @@ namespace {
 
 class Win32Harness final : public OsHarness {
  public:
-  rtl::Os& Os() override { return os_; }
+  rtl::Os& System() override { return os_; }
 
   void LeadOutputTo(OutputTarget target) override {
     std::fflush(stdout);
