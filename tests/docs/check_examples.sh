@@ -12,6 +12,12 @@
 # time zone UTC) under a German locale. Line ends (CR) and trailing empty lines are not compared.
 # Usage: check_examples.sh path/to/jetzt FILE...
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/../e2e/prerequisites.sh"
+need_command faketime faketime
+need_locale de_DE.UTF-8
+need_file /usr/share/zoneinfo/Europe/Vienna tzdata
+need_program "$1"
+need_end
 jetzt=$(readlink -f "$1")
 shift
 work=$(mktemp -d)

@@ -6,6 +6,12 @@
 # Usage: compare_builds.sh path/to/jetzt path/to/other/jetzt
 set -u
 set -f
+. "$(dirname "${BASH_SOURCE[0]}")/prerequisites.sh"
+locales="C C.UTF-8 de_AT.UTF-8 de_DE.UTF-8 de_DE.ISO-8859-1 en_US.UTF-8 fi_FI.UTF-8"
+for locale in $locales; do need_locale "$locale"; done
+need_program "$1"
+need_program "$2"
+need_end
 a=$(readlink -f "$1")
 b=$(readlink -f "$2")
 [ "$(basename "$a")" = "$(basename "$b")" ] || { echo "both builds need the same file name"; exit 2; }
@@ -19,7 +25,7 @@ run_pair() {  # run_pair LOCALE ARGS... ; true when both agree
   cmp -s "$work/a.out" "$work/b.out" && cmp -s "$work/a.err" "$work/b.err"
 }
 
-for locale in C C.UTF-8 de_AT.UTF-8 de_DE.UTF-8 de_DE.ISO-8859-1 en_US.UTF-8 fi_FI.UTF-8; do
+for locale in $locales; do
   for args in "" "/?" "/x" "/ä"; do
     ok=0
     for attempt in 1 2 3; do

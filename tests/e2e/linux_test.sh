@@ -5,6 +5,13 @@
 # Usage: linux_test.sh path/to/jetzt
 set -u
 set -f  # arguments like /?? are no file patterns here
+. "$(dirname "${BASH_SOURCE[0]}")/prerequisites.sh"
+need_command faketime faketime
+need_command perl perl
+need_file /usr/share/zoneinfo/Europe/Vienna tzdata
+for locale in de_AT.UTF-8 de_DE.UTF-8 de_DE.ISO-8859-1 en_US.UTF-8 fi_FI.UTF-8; do need_locale "$locale"; done
+need_program "$1"
+need_end
 jetzt=$(readlink -f "$1")
 name=$(basename "$jetzt")
 work=$(mktemp -d)

@@ -7,6 +7,12 @@
 # Under an emulator, JETZT_RUNNER and JETZT_FAKE_CLOCK (see expect.sh).
 # Usage: locale_env_test.sh path/to/jetzt (a build whose C library is shared)
 set -u
+. "$(dirname "${BASH_SOURCE[0]}")/prerequisites.sh"
+need_command faketime faketime
+need_locale de_DE.UTF-8
+need_locale de_DE.ISO-8859-1
+need_program "$1"
+need_end
 jetzt=$(readlink -f "$1")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -4,6 +4,10 @@
 # access, no use of undefined values and no leak in any run.
 # Usage: valgrind_test.sh path/to/jetzt
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/prerequisites.sh"
+need_command valgrind valgrind
+need_program "$1"
+need_end
 jetzt=$(readlink -f "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)

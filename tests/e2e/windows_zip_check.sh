@@ -7,6 +7,9 @@
 # Usage: windows_zip_check.sh ARCHIVE.zip X86_BUILD_DIR X64_BUILD_DIR
 set -u
 zip=$1 x86=$2 x64=$3
+. "$(dirname "${BASH_SOURCE[0]}")/prerequisites.sh"
+need_command unzip unzip
+need_end
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 failures=0

@@ -1,0 +1,52 @@
+# What a test script needs before its first check: commands, locales and
+# files. Source this file, name each need, then call need_end: when any is
+# missing, the script ends there with status 1 and one line that names what
+# is missing and the command that installs or makes it, instead of failing
+# every check after it.
+#
+#   need_command faketime faketime          # COMMAND DEBIAN-PACKAGE
+#   need_locale de_DE.ISO-8859-1            # LANGUAGE_TERRITORY.CHARSET
+#   need_file /usr/lib/wine/wine64 wine64   # FILE DEBIAN-PACKAGE
+#   need_program build/default/jetzt        # the program under test
+#   need_end
+
+needs_missing=() needs_packages=() needs_fixes=() needs_installable=0
+
+need_command() {  # need_command COMMAND PACKAGE
+  command -v "$1" >/dev/null 2>&1 || { needs_missing+=("$1"); needs_packages+=("$2"); needs_installable=1; }
+}
+
+need_file() {  # need_file FILE PACKAGE
+  [ -e "$1" ] || { needs_missing+=("$1"); needs_packages+=("$2"); needs_installable=1; }
+}
+
+need_program() {  # need_program PATH
+  if [ ! -f "$1" ] || [ ! -x "$1" ]; then
+    needs_missing+=("program $1")
+    needs_fixes+=("build $1")
+  fi
+}
+
+# A locale is there when the C library switches to it without a complaint;
+# localedef makes it from the sources in the locales package.
+need_locale() {  # need_locale NAME
+  [ -z "$(LC_ALL=$1 locale 2>&1 >/dev/null)" ] && return 0
+  needs_missing+=("locale $1")
+  needs_installable=1
+  needs_fixes+=("localedef -i ${1%%.*} -f ${1#*.} $1")
+  [ -d /usr/share/i18n/locales ] || needs_packages+=(locales)
+}
+
+need_end() {
+  [ "${#needs_missing[@]}" -eq 0 ] && return 0
+  local fixes=()
+  [ "${#needs_packages[@]}" -eq 0 ] ||
+    fixes+=("apt-get install $(printf '%s\n' "${needs_packages[@]}" | sort -u | paste -sd ' ')")
+  fixes+=("${needs_fixes[@]}")
+  local what how all=
+  what=$(printf '%s, ' "${needs_missing[@]}")
+  how=$(printf '%s; ' "${fixes[@]}")
+  [ "$needs_installable" = 0 ] || all=" (or, as root, tools/install-test-deps.sh)"
+  echo "$(basename "$0"): missing ${what%, }. Fix: ${how%; }$all"
+  exit 1
+}
