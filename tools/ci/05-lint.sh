@@ -5,8 +5,8 @@
 # "do not edit") and everything under build/ are left out.
 # Any finding fails the stage.
 #
-# Usage: 90-lint.sh          check
-#        90-lint.sh --list   print the current findings, one a line
+# Usage: 05-lint.sh          check
+#        05-lint.sh --list   print the current findings, one a line
 set -euo pipefail
 export LC_ALL=C  # one collation for sort and comm
 cd "$(dirname "$0")/../.."
@@ -14,7 +14,6 @@ root=$PWD
 build=build/default
 mode=${1:-check}
 
-cmake --preset default -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -36,6 +35,16 @@ findings=$work/findings
 for file in "${sources[@]}"; do
   clang-format --dry-run -Werror "$file" >/dev/null 2>&1 || echo "clang-format $file" >>"$findings"
 done
+# A formatting slip fails at once, before the slower checks.
+if [ "$mode" = check ] && [ -s "$findings" ]; then
+  echo "FAIL: not formatted as .clang-format says (clang-format -i FILE):"
+  sed -n 's/^clang-format //p' "$findings" | while read -r file; do
+    clang-format "$file" | diff -u "$file" - | head -40 || true
+  done
+  exit 1
+fi
+
+cmake --preset default -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
 
 # clang-tidy: the translation units of the default build that are project
 # files; the headers come in through HeaderFilterRegex.
