@@ -1,14 +1,28 @@
 #!/usr/bin/env bash
 # Installs what the tests need where it is missing: the Debian packages that
-# tools/ci/*.packages list, and the locales the end-to-end tests use.
+# the stages' lists tools/ci/NN-name.packages name, and the locales the
+# end-to-end tests use (made by hand with localedef).
+# Usage: tools/install-test-deps.sh                  for every stage
+#        tools/install-test-deps.sh tools/ci/NN-name.sh...   for those stages
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+lists=()
+if [ $# -eq 0 ]; then
+  lists=(tools/ci/*.packages)
+else
+  for stage in "$@"; do
+    [ -f "$stage" ] || { echo "install-test-deps.sh: no stage $stage" >&2; exit 2; }
+    [ ! -f "${stage%.sh}.packages" ] || lists+=("${stage%.sh}.packages")
+  done
+fi
+
 # A list names a package as NAME, NAME:ARCH (a foreign architecture such as
 # i386, added to dpkg where needed) or NAME/SUITE (from another suite of the
-# archive the machine already uses, such as bookworm-backports).
+# archive the machine already uses, such as bookworm-backports). The locales
+# below are made from the locales package.
 missing=()
-for entry in $(cat tools/ci/*.packages | sed 's/#.*//'); do
+for entry in locales $(cat /dev/null "${lists[@]}" | sed 's/#.*//' | sort -u); do
   pkg=${entry%%/*}
   dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$entry")
 done
