@@ -1,17 +1,17 @@
 #!/usr/bin/env bash
-# Documents and packages of the default build: the manual page renders
-# without a warning and within 80 columns, and the shell examples of the
-# manual page, README.md and LIESMICH.md are the program's real output;
-# cmake --install and cpack give the expected files; the package passes
-# tests/e2e/deb_check.sh (contents, fields, lintian); and, as root, the
-# Debian package installs a working jetzt whose manual page man shows, and
-# is removed again.
+# Documents and packages of the build a user makes (preset release, no
+# tests): the manual page renders without a warning and within 80 columns,
+# and the shell examples of the manual page, README.md and LIESMICH.md are
+# the program's real output; cmake --install and cpack give the expected
+# files; the package passes tests/e2e/deb_check.sh (contents, fields,
+# lintian); and, as root, the Debian package installs a working jetzt whose
+# manual page man shows, and is removed again.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-build=build/default
+build=build/release
 page=$build/docs/jetzt.1
-cmake --preset default >/dev/null
-cmake --build --preset default -j"$(nproc)"
+cmake --preset release >/dev/null
+cmake --build --preset release -j"$(nproc)"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -52,7 +52,7 @@ same_lines "cmake --install" "$work/expected" "$work/installed"
 
 # --- Debian package ---------------------------------------------------------
 rm -f "$build"/jetzt_*.deb
-cpack --preset default >/dev/null
+cpack --preset release >/dev/null
 debs=("$build"/jetzt_*.deb)
 [ "${#debs[@]}" = 1 ] && [ -f "${debs[0]}" ] || { fail "cpack made: ${debs[*]}"; exit 1; }
 deb=${debs[0]}
