@@ -32,9 +32,16 @@ mapfile -t sources <"$work/sources"
 findings=$work/findings
 : >"$findings"
 
-for file in "${sources[@]}"; do
-  clang-format --dry-run -Werror "$file" >/dev/null 2>&1 || echo "clang-format $file" >>"$findings"
-done
+# One clang-format run for all files: it names each file that differs.
+format_status=0
+clang-format --dry-run -Werror "${sources[@]}" >"$work/format" 2>&1 || format_status=$?
+sed -n 's/^\(.*\):[0-9]*:[0-9]*: error: code should be clang-formatted.*/clang-format \1/p' \
+  "$work/format" | sort -u >>"$findings"
+if [ "$format_status" != 0 ] && [ ! -s "$findings" ]; then
+  echo "FAIL: clang-format failed:"
+  cat "$work/format"
+  exit 1
+fi
 # A formatting slip fails at once, before the slower checks.
 if [ "$mode" = check ] && [ -s "$findings" ]; then
   echo "FAIL: not formatted as .clang-format says (clang-format -i FILE):"
