@@ -14,6 +14,11 @@ set -euo pipefail
 jetzt=$(readlink -f "$1")
 text=$2
 . "$(dirname "$0")/../wine/env.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/../e2e/prerequisites.sh"
+need_file "$WINE64" wine64
+need_command faketime faketime
+need_program "$1"
+need_end
 work=$(mktemp -d)
 # A wine server of the caller's stays; one started here is stopped at the end.
 if wine_up; then

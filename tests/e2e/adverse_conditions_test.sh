@@ -6,6 +6,10 @@
 # Usage: adverse_conditions_test.sh path/to/jetzt (a build whose C library
 # is shared, so that faketime reaches its clock)
 set -u
+. "$(dirname "${BASH_SOURCE[0]}")/prerequisites.sh"
+need_command faketime faketime
+need_program "$1"
+need_end
 jetzt=$(readlink -f "$1")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

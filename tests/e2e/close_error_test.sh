@@ -11,6 +11,10 @@ if [ -z "${2:-}" ] || [ "$(id -u)" != 0 ] || [ ! -c /dev/fuse ]; then
   echo "SKIPPED: the test file system needs libfuse3, root and /dev/fuse"
   exit 77
 fi
+. "$(dirname "${BASH_SOURCE[0]}")/prerequisites.sh"
+need_command faketime faketime
+need_program "$1"
+need_end
 fs=$(readlink -f "$2")
 work=$(mktemp -d)
 . "$(dirname "${BASH_SOURCE[0]}")/expect.sh"

@@ -5,6 +5,12 @@
 # background job it neither stops nor touches the terminal.
 # Usage: terminal_test.sh path/to/jetzt
 set -u
+. "$(dirname "${BASH_SOURCE[0]}")/prerequisites.sh"
+need_command faketime faketime
+need_command script bsdutils
+need_command perl perl
+need_program "$1"
+need_end
 jetzt=$(readlink -f "$1")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
