@@ -8,6 +8,10 @@
 # Usage: deb_check.sh PACKAGE.deb BUILD_DIR DEBIAN_ARCHITECTURE
 set -u
 deb=$1 build=$2 arch=$3
+. "$(dirname "${BASH_SOURCE[0]}")/prerequisites.sh"
+need_command dpkg-deb dpkg
+need_command lintian lintian
+need_end
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 . "$(dirname "${BASH_SOURCE[0]}")/expect.sh"
