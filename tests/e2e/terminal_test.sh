@@ -49,18 +49,31 @@ on_terminal "stty sane; stty -g >\$work/before; $run >/dev/null; stty -g >\$work
 same_modes "sane terminal"
 
 # A signal while the program waits on a full pipe: modes back, then the
-# signal's own end (status 128 + its number).
+# signal's own end (status 128 + its number). The signal is sent once the
+# program has changed the terminal, so after its start-up.
+cat >"$work/blocked.sh" <<'EOF2'
+sig=$1
+stty raw
+stty -g >"$work/before"
+mkfifo "$work/fifo"
+exec 3<>"$work/fifo"
+perl -e 'use Fcntl; open(my $w, ">", $ARGV[0]) or die; fcntl($w, F_SETFL, O_NONBLOCK);
+  1 while syswrite($w, "x" x 4096)' "$work/fifo"
+rm -f "$work/pid"
+(
+  until [ -s "$work/pid" ] && [ "$(stty -g </dev/tty)" != "$(cat "$work/before")" ]; do
+    sleep 0.05
+  done
+  kill -"$sig" "$(cat "$work/pid")"
+) &
+sh -c 'echo $$ >"$work/pid"; exec "$jetzt"' >"$work/fifo"
+echo $? >"$work/rc"
+stty -g >"$work/after"
+rm -f "$work/fifo"
+EOF2
 for case in INT:130 TERM:143 HUP:129; do
   sig=${case%:*}
-  mkfifo "$work/fifo"
-  on_terminal "stty raw; stty -g >\$work/before
-    exec 3<>\$work/fifo
-    perl -e \"use Fcntl; open(my \\\$w, q(>), \\\$ARGV[0]) or die; fcntl(\\\$w, F_SETFL, O_NONBLOCK);
-      1 while syswrite(\\\$w, q(x) x 4096)\" \$work/fifo
-    (sleep 1; kill -$sig \$(cat \$work/pid)) &
-    sh -c \"echo \\\$\\\$ >\$work/pid; exec \\\"\$jetzt\\\"\" >\$work/fifo
-    echo \$? >\$work/rc; stty -g >\$work/after"
-  rm -f "$work/fifo"
+  on_terminal "bash \$work/blocked.sh $sig"
   rc=$(cat "$work/rc" 2>/dev/null)
   expect_rc "SIG$sig during a blocked write" "${case#*:}"
   same_modes "SIG$sig during a blocked write"
