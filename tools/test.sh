@@ -90,11 +90,24 @@ run_alone() {  # run_alone STAGE
   ended "$1" "$status" $((SECONDS - start))
 }
 
+# The stages running in the background, by process id. Each runs in a
+# session of its own, so that an interrupt of this script (which background
+# jobs of a script do not receive) ends it with all its programs.
+declare -A stage_of=() started_at=()
+stop_stages() {
+  local pid
+  for pid in "${!stage_of[@]}"; do
+    echo "=== $(stage_name "${stage_of[$pid]}") stopped; log: $logs/$(stage_name "${stage_of[$pid]}").log"
+    kill -TERM -- "-$pid" 2>/dev/null || true
+  done
+}
+trap 'stop_stages; exit 130' INT
+trap 'stop_stages; exit 143' TERM
+
 # Runs the stages of one group, side_by_side of them at a time; each one's
 # log is shown when it ends.
 run_side_by_side() {  # run_side_by_side STAGE...
   local queue=("$@") stage pid status log
-  local -A stage_of=() started_at=()
   echo "=== side by side: $(for stage in "$@"; do stage_name "$stage"; done | paste -sd ' ')"
   while [ "${#queue[@]}" -gt 0 ] || [ "${#stage_of[@]}" -gt 0 ]; do
     # After a failure, no new stage starts; those running end.
@@ -103,7 +116,7 @@ run_side_by_side() {  # run_side_by_side STAGE...
       stage=${queue[0]}
       queue=("${queue[@]:1}")
       log=$logs/$(stage_name "$stage").log
-      "$stage" >"$log" 2>&1 </dev/null &
+      setsid "$stage" >"$log" 2>&1 </dev/null &
       stage_of[$!]=$stage
       started_at[$!]=$SECONDS
       echo "=== $(stage_name "$stage") started, log: $log"
