@@ -9,12 +9,15 @@
 # an empty folder of their own, without file name patterns (so /? stays as
 # it is), with the program under test found as jetzt on the PATH, at the
 # instant the documents name (Thursday, 15 January 2026, 23:59:59 in the
-# time zone UTC) under a German locale. Line ends (CR) and trailing empty lines are not compared.
+# time zone UTC) under a German locale. Line ends (CR) and trailing empty
+# lines are not compared.
 # Usage: check_examples.sh path/to/jetzt FILE...
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/../e2e/prerequisites.sh"
 need_command faketime faketime
 need_locale de_DE.UTF-8
+need_locale en_US.UTF-8
+need_locale fi_FI.UTF-8
 need_file /usr/share/zoneinfo/Europe/Vienna tzdata
 need_program "$1"
 need_end
