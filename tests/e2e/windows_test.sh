@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# End-to-end tests of the 64-bit Windows program under Wine: runs it under a
-# frozen clock (faketime -f reaches GetLocalTime through Wine) with Wine's
-# German locales and compares bytes. Redirected output is in the ANSI code
-# page (1252), the last-resort text on standard error in the OEM code page
-# (850 for the German locales). Usage: windows_test.sh path/to/jetzt.exe
+# End-to-end tests of a Windows program (32-bit or 64-bit) under Wine: runs
+# it under a frozen clock with Wine's German locales and compares bytes.
+# The 64-bit program runs under wine64 and faketime -f (which reaches
+# GetLocalTime through Wine); the 32-bit one under the 32-bit Wine emulated
+# by qemu-i386, with the frozen clock of tests/fakeclock (tests/wine/env.sh).
+# Redirected output is in the ANSI code page (1252), the last-resort text on
+# standard error in the OEM code page (850 for the German locales).
+# Usage: windows_test.sh path/to/jetzt.exe
 set -u
 set -f  # arguments like /?? are no file patterns here
 jetzt=$(readlink -f "$1")
@@ -21,14 +24,31 @@ else
   trap 'rm -rf "$work"' EXIT
 fi
 . "$(dirname "${BASH_SOURCE[0]}")/expect.sh"
-# No run may hang the tests.
-wine64() { timeout 60 "$WINE64" "$@"; }
 
+# $wine runs a program of the same kind as jetzt; at_instant INSTANT ...
+# runs it with the clock frozen at INSTANT (local time of TZ). No run may
+# hang the tests.
+case "$(file -b "$jetzt")" in
+  PE32+*)
+    wine=$WINE64
+    at_instant() { local instant=$1; shift; timeout 60 faketime -f "$instant" "$wine" "$@"; }
+    ;;
+  PE32*)
+    wine32_fake_clock "$work/clock"
+    wine=$(dirname "$(readlink -f "$0")")/../wine/run32.sh
+    at_instant() {
+      local instant=$1; shift
+      JETZT_FAKE_TIME=$(date -d "$instant" +%s) timeout 60 "$wine" "$@"
+    }
+    ;;
+  *) echo "not a Windows program: $jetzt"; exit 2 ;;
+esac
+wine_exe() { timeout 60 "$wine" "$@"; }
 
 # Runs a program at an instant; stdout to $work/out, stderr to $work/err.
 run_at() {  # run_at LOCALE INSTANT PROGRAM ARGS...
   local locale=$1 instant=$2; shift 2
-  LC_ALL=$locale timeout 60 faketime -f "$instant" "$WINE64" "$@" >"$work/out" 2>"$work/err"
+  LC_ALL=$locale at_instant "$instant" "$@" >"$work/out" 2>"$work/err"
   rc=$?
 }
 at() { run_at de_DE.UTF-8 '2026-01-15 23:59:59' "$jetzt" "$@"; }
@@ -46,7 +66,7 @@ while IFS='|' read -r locale instant date time; do
   expect_bytes "$locale $instant, file" "$work/out" "$header$date\r\n$time\r\n"
   expect_rc "$locale $instant, file" 0
   expect_no_stderr "$locale $instant, file"
-  LC_ALL=$locale timeout 60 faketime -f "$instant" "$WINE64" "$jetzt" 2>"$work/err" | cat >"$work/out"
+  LC_ALL=$locale at_instant "$instant" "$jetzt" 2>"$work/err" | cat >"$work/out"
   rc=${PIPESTATUS[0]}
   expect_bytes "$locale $instant, pipe" "$work/out" "$header$date\r\n$time\r\n"
   expect_rc "$locale $instant, pipe" 0
@@ -102,7 +122,7 @@ expect_rc "long path" 0
 # --- Where the output goes ----------------------------------------------
 # A character device that refuses every write (error 112): the report on
 # standard output fails in turn, the last resort speaks on standard error.
-LC_ALL=de_DE.UTF-8 wine64 "$work/bin/jätzt.exe" >/dev/full 2>"$work/err"
+LC_ALL=de_DE.UTF-8 wine_exe "$work/bin/jätzt.exe" >/dev/full 2>"$work/err"
 rc=$?
 expect_rc "/dev/full" 1
 LC_ALL=C grep -qaP '^Exception EInOutError in Modul j\x84tzt\.exe bei [0-9A-F]{8}\.\r$' "$work/err" ||
@@ -113,13 +133,13 @@ expect_bytes "/dev/full, message" <(tail -c 19 "$work/err") "E/A-Fehler 112.\r\n
 # waits in the buffer and is lost with the last write at the end, which is
 # reported on standard error.
 LC_ALL=de_DE.UTF-8 perl -e 'pipe(my $r, my $w) or die; close $r; open(STDOUT, ">&", $w) or die; exec @ARGV' \
-  timeout 60 "$WINE64" "$jetzt" 2>"$work/err"
+  timeout 60 "$wine" "$jetzt" 2>"$work/err"
 rc=$?
 expect_rc "broken pipe" 1
 expect_bytes "broken pipe, report" "$work/err" "EInOutError: E/A-Fehler 233\r\n"
 
 # The null device takes everything.
-LC_ALL=de_DE.UTF-8 wine64 "$jetzt" >/dev/null 2>"$work/err"
+LC_ALL=de_DE.UTF-8 wine_exe "$jetzt" >/dev/null 2>"$work/err"
 rc=$?
 expect_rc "/dev/null" 0
 expect_no_stderr "/dev/null"

@@ -1,9 +1,12 @@
-# Wine for the tests of the Windows programs; source this file.
+# Wine for the tests of the Windows programs, 64-bit and 32-bit; source
+# this file.
 #
-# WINEPREFIX: the prefix to use, made on first use (about 8 s, 700 MB). The
-# default, /tmp/jetzt-wine-UID-N with N from this checkout's path, keeps the
-# Wine runs of two checkouts apart. TZ defaults to UTC: with TZ unset, Wine
-# names a zone that changes with the locale.
+# WINEPREFIX: the prefix to use, made on first use (about 8 s, 700 MB; with
+# its 32-bit half about 40 s). The default, /tmp/jetzt-wine-UID-N with N
+# from this checkout's path, keeps the Wine runs of two checkouts apart. TZ
+# defaults to UTC: with TZ unset, Wine names a zone that changes with the
+# locale. Wine's own messages are off; JETZT_WINEDEBUG, where set, is the
+# WINEDEBUG of the runs instead (+relay for a trace of the calls).
 #
 # wine_up starts a wine server for the prefix unless one runs, and boots the
 # prefix's background services from it; wine_down stops both. Between the
@@ -11,15 +14,25 @@
 # services of the first run inherit that run's descriptors: a pipe read
 # from it never ends, and faketime, which waits for its own pipe to close,
 # never returns. The server has no idle timeout, so that it cannot go away
-# between wine_up and the run that relies on it.
+# between wine_up and the run that relies on it. JETZT_WINE_KEEP=1 makes
+# wine_down leave the server alone, for a caller that stops it itself.
+#
+# 32-bit programs: this kernel runs no 32-bit code, so the 32-bit Wine
+# (package wine32:i386) runs under qemu-i386 (package qemu-user): see
+# wine32 below. Where both are installed, wine_up gives the prefix its
+# 32-bit half too; that half is made in a user namespace of its own, whose
+# private binfmt_misc sends Wine's 32-bit set-up programs to qemu-i386 (the
+# machine's own binfmt_misc is never touched).
 if [ -z "${WINEPREFIX-}" ]; then
   WINEPREFIX=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd | cksum)
   WINEPREFIX=${TMPDIR:-/tmp}/jetzt-wine-$(id -u)-${WINEPREFIX%% *}
 fi
 : "${TZ:=UTC}"
-export WINEPREFIX TZ WINEDEBUG=-all
+export WINEPREFIX TZ WINEDEBUG=${JETZT_WINEDEBUG:--all}
 WINE64=/usr/lib/wine/wine64
+WINE32=/usr/lib/wine/wine
 WINESERVER=/usr/lib/wine/wineserver
+JETZT_WINE_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 # Runs a command that outlives its caller: no descriptor of the caller's
 # (pipes, locks) stays open in it, and it keeps the real clock also when
@@ -34,11 +47,36 @@ wine_detached() {
   ) </dev/null >/dev/null 2>&1
 }
 
-# Status 0 when this call started the server, 1 when one was running.
+# True where the 32-bit Wine and its emulator are installed.
+wine32_available() {
+  [ -x "$WINE32" ] && command -v qemu-i386 >/dev/null
+}
+
+# True where the prefix has its 32-bit half (make_prefix.sh marks it made).
+wine32_prefix_ready() {
+  [ -f "$WINEPREFIX/.jetzt-32-bit-ready" ]
+}
+
+# Makes (or completes) the prefix with its 32-bit half, without a server
+# of the caller's: inside the namespace every i386 program that Wine starts
+# runs through qemu-i386.
+wine32_make_prefix() {
+  "$WINESERVER" -k </dev/null >/dev/null 2>&1 || true
+  wine_detached unshare --user --map-root-user --mount --fork \
+    bash "$JETZT_WINE_DIR/make_prefix.sh" "$WINEPREFIX" "$(command -v qemu-i386)"
+  wine32_prefix_ready || {
+    echo "wine: the prefix $WINEPREFIX got no 32-bit half (user namespaces needed)" >&2
+    return 2
+  }
+}
+
+# Status 0 when this call started the server, 1 when one was running, 2
+# when the prefix could not be made.
 wine_up() {
   mkdir -p "$WINEPREFIX"
   (
     flock 9
+    if wine32_available && ! wine32_prefix_ready; then wine32_make_prefix || exit 2; fi
     # Fails at once, changing nothing, where a server already runs.
     wine_detached "$WINESERVER" -p || exit 1
     wine_detached "$WINE64" wineboot
@@ -47,5 +85,35 @@ wine_up() {
 }
 
 wine_down() {
+  [ "${JETZT_WINE_KEEP-}" = 1 ] && return 0
   "$WINESERVER" -k </dev/null >/dev/null 2>&1 || true
+}
+
+# Builds the frozen clock of tests/fakeclock for the 32-bit Wine into DIR
+# and points JETZT_FAKE_CLOCK at it. The setting reaches Wine's 64-bit
+# helpers too (the console host), which find a library there that does
+# nothing: ld.so puts each process's own library folder in place of $LIB.
+wine32_fake_clock() {  # wine32_fake_clock DIR
+  local dir=$1
+  mkdir -p "$dir/lib/i386-linux-gnu" "$dir/lib/x86_64-linux-gnu"
+  i686-linux-gnu-gcc -shared -fPIC -O2 -o "$dir/lib/i386-linux-gnu/fake_clock.so" \
+    "$JETZT_WINE_DIR/../fakeclock/fake_clock.c" -ldl
+  echo 'extern int jetzt_no_fake_clock;' | gcc -x c -shared -o "$dir/lib/x86_64-linux-gnu/fake_clock.so" -
+  export JETZT_FAKE_CLOCK="$dir/\$LIB/fake_clock.so"
+}
+
+# Runs a 32-bit Windows program: wine32 PROGRAM ARGS... PROGRAM is a Linux
+# path or a Windows one (C:\...\x.exe). With JETZT_FAKE_TIME (seconds since
+# the epoch) and JETZT_FAKE_CLOCK (see wine32_fake_clock), the program's
+# wall clock stands at that instant; the library goes to the emulated
+# process only, never to qemu itself. Without WINELOADERNOEXEC the loader
+# would try to start itself anew, which this kernel cannot do.
+wine32() {
+  local qemu_env=()
+  if [ -n "${JETZT_FAKE_TIME-}" ]; then
+    [ -n "${JETZT_FAKE_CLOCK-}" ] || { echo "wine32: JETZT_FAKE_TIME without JETZT_FAKE_CLOCK" >&2; return 2; }
+    qemu_env=("QEMU_SET_ENV=LD_PRELOAD=$JETZT_FAKE_CLOCK,JETZT_FAKE_TIME=$JETZT_FAKE_TIME")
+  fi
+  env -u JETZT_FAKE_TIME -u LD_PRELOAD "${qemu_env[@]}" WINELOADERNOEXEC=1 \
+    qemu-i386 "$WINE32" "$@"
 }
