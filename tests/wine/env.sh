@@ -19,10 +19,12 @@
 #
 # 32-bit programs: this kernel runs no 32-bit code, so the 32-bit Wine
 # (package wine32:i386) runs under qemu-i386 (package qemu-user): see
-# wine32 below. Where both are installed, wine_up gives the prefix its
-# 32-bit half too; that half is made in a user namespace of its own, whose
-# private binfmt_misc sends Wine's 32-bit set-up programs to qemu-i386 (the
-# machine's own binfmt_misc is never touched).
+# wine32 below. Where the kernel allows, each 32-bit run and the making of
+# the prefix's 32-bit half (wine_up does it where both are installed) take
+# place in a user namespace of their own, whose private binfmt_misc sends
+# every 32-bit program to qemu-i386 (binfmt_i386.sh): there a 32-bit
+# program can start another one, as a death test does. Elsewhere a 32-bit
+# program runs alone, and the prefix gets its 32-bit files by copying.
 if [ -z "${WINEPREFIX-}" ]; then
   WINEPREFIX=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd | cksum)
   WINEPREFIX=${TMPDIR:-/tmp}/jetzt-wine-$(id -u)-${WINEPREFIX%% *}
@@ -57,15 +59,34 @@ wine32_prefix_ready() {
   [ -f "$WINEPREFIX/.jetzt-32-bit-ready" ]
 }
 
+# The command words that run a command under binfmt_i386.sh in a namespace
+# of its own; a signal that ends them (timeout) ends the command too.
+WINE32_NAMESPACE=(unshare --user --map-current-user --keep-caps --mount --fork --kill-child
+  bash "$JETZT_WINE_DIR/binfmt_i386.sh" "$(command -v qemu-i386 || echo qemu-i386)")
+
+# True where this process may make such a namespace; asked once per shell.
+wine32_namespace() {
+  if [ -z "${JETZT_WINE32_NAMESPACE-}" ]; then
+    JETZT_WINE32_NAMESPACE=no
+    "${WINE32_NAMESPACE[@]}" true </dev/null >/dev/null 2>&1 && JETZT_WINE32_NAMESPACE=yes
+    export JETZT_WINE32_NAMESPACE
+  fi
+  [ "$JETZT_WINE32_NAMESPACE" = yes ]
+}
+
 # Makes (or completes) the prefix with its 32-bit half, without a server
-# of the caller's: inside the namespace every i386 program that Wine starts
-# runs through qemu-i386.
+# of the caller's (make_prefix.sh tells the two ways).
 wine32_make_prefix() {
+  local qemu make=$JETZT_WINE_DIR/make_prefix.sh
+  qemu=$(command -v qemu-i386)
   "$WINESERVER" -k </dev/null >/dev/null 2>&1 || true
-  wine_detached unshare --user --map-root-user --mount --fork \
-    bash "$JETZT_WINE_DIR/make_prefix.sh" "$WINEPREFIX" "$(command -v qemu-i386)"
+  if wine32_namespace; then
+    wine_detached "${WINE32_NAMESPACE[@]}" bash "$make" emulated "$WINEPREFIX" "$qemu" || true
+  else
+    wine_detached bash "$make" copy "$WINEPREFIX" "$qemu" || true
+  fi
   wine32_prefix_ready || {
-    echo "wine: the prefix $WINEPREFIX got no 32-bit half (user namespaces needed)" >&2
+    echo "wine: the prefix $WINEPREFIX got no 32-bit half; see $WINEPREFIX/.jetzt-make-prefix.log" >&2
     return 2
   }
 }
@@ -114,6 +135,8 @@ wine32() {
     [ -n "${JETZT_FAKE_CLOCK-}" ] || { echo "wine32: JETZT_FAKE_TIME without JETZT_FAKE_CLOCK" >&2; return 2; }
     qemu_env=("QEMU_SET_ENV=LD_PRELOAD=$JETZT_FAKE_CLOCK,JETZT_FAKE_TIME=$JETZT_FAKE_TIME")
   fi
+  local namespace=()
+  wine32_namespace && namespace=("${WINE32_NAMESPACE[@]}")
   env -u JETZT_FAKE_TIME -u LD_PRELOAD "${qemu_env[@]}" WINELOADERNOEXEC=1 \
-    qemu-i386 "$WINE32" "$@"
+    "${namespace[@]}" qemu-i386 "$WINE32" "$@"
 }
