@@ -40,7 +40,7 @@ esac
 on_terminal() {  # on_terminal LOCALE REDIRECTIONS PROGRAM ARGS...
   local locale=$1 redirections=$2 command
   shift 2
-  command="stty cols 100 rows 40; exec $(printf '%q ' "${wine[@]}" "$@") $redirections"
+  command="stty cols 200 rows 50; exec $(printf '%q ' "${wine[@]}" "$@") $redirections"
   LC_ALL=$locale timeout 120 script -qefc "$command" /dev/null </dev/null >"$work/tty"
   rc=$?
 }
@@ -150,6 +150,18 @@ expect_rc "relay trace, /x" 0
   echo "SetErrorMode 0 -> 1"
 } >"$work/expected_calls"
 diff -u "$work/expected_calls" "$work/calls" || fail "console calls, /x"
+
+# A line longer than 128 bytes (a program name of 120 characters) goes to
+# the console in a piece of 128 bytes and the rest, and shows whole.
+long_name=jätzt-$(printf 'x%.0s' $(seq 1 110)).exe
+cp "$jetzt" "$work/bin/$long_name"
+relay on_terminal de_DE.UTF-8 "2>$(printf '%q' "$work/relay")" "$work/bin/$long_name"
+expect_rc "program line longer than 128 bytes" 0
+expect_screen "program line longer than 128 bytes" \
+  "$(header_on_screen "$long_name")Datum:   Do., 15. Jänner 2026\nUhrzeit: 23:59:59\n"
+console_calls | grep WriteFile >"$work/calls"
+for size in 2 128 8 35 38 68 2 31 19; do echo "WriteFile out $size -> 1"; done >"$work/expected_calls"
+diff -u "$work/expected_calls" "$work/calls" || fail "console writes, program line longer than 128 bytes"
 
 # Standard input from a file: its mode is left alone.
 relay on_terminal de_DE.UTF-8 "</dev/null 2>$(printf '%q' "$work/relay")" "$jetzt" /h
