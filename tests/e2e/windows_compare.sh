@@ -60,7 +60,7 @@ while IFS='|' read -r locale instant output args; do
   if ! cmp -s "$work/32.out" "$work/64.out"; then
     echo "FAIL: $locale, $instant, $output, arguments: $args"
     echo "32-bit (left) and 64-bit (right), bytes as cat -v shows them:"
-    diff --side-by-side --width=160 <(cat -v "$work/32.out") <(cat -v "$work/64.out")
+    diff --side-by-side --expand-tabs --width=160 <(cat -v "$work/32.out") <(cat -v "$work/64.out")
     failures=$((failures + 1))
   fi
 done <<'EOF'
