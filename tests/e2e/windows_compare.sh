@@ -11,6 +11,10 @@ x86=$(readlink -f "$1")
 x64=$(readlink -f "$2")
 [ "$(basename "$x86")" = "$(basename "$x64")" ] || { echo "both programs need the same file name"; exit 2; }
 . "$(dirname "$0")/../wine/env.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/prerequisites.sh"
+wine_needs "$1"
+wine_needs "$2"
+need_end
 work=$(mktemp -d)
 if wine_up; then
   trap 'wine_down; rm -rf "$work"' EXIT

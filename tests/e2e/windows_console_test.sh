@@ -12,6 +12,11 @@ set -u
 set -f  # arguments like /? are no file patterns here
 jetzt=$(readlink -f "$1")
 . "$(dirname "$0")/../wine/env.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/prerequisites.sh"
+wine_needs "$1"
+need_command script bsdutils
+need_command perl perl
+need_end
 work=$(mktemp -d)
 if wine_up; then
   trap 'wine_down; rm -rf "$work"' EXIT

@@ -12,9 +12,7 @@ set -f  # arguments like /?? are no file patterns here
 jetzt=$(readlink -f "$1")
 . "$(dirname "$0")/../wine/env.sh"
 . "$(dirname "${BASH_SOURCE[0]}")/prerequisites.sh"
-need_file "$WINE64" wine64
-need_command faketime faketime
-need_program "$1"
+wine_needs "$1"
 need_end
 work=$(mktemp -d)
 # A wine server of the caller's stays; one started here is stopped at the end.

@@ -140,3 +140,20 @@ wine32() {
   env -u JETZT_FAKE_TIME -u LD_PRELOAD "${qemu_env[@]}" WINELOADERNOEXEC=1 \
     "${namespace[@]}" qemu-i386 "$WINE32" "$@"
 }
+
+# Names to the need_* checks of tests/e2e/prerequisites.sh what running
+# PROGRAM (a Windows program of either kind) takes here.
+wine_needs() {  # wine_needs PROGRAM.exe
+  need_file "$WINE64" wine64
+  case "$(file -b "$1" 2>/dev/null)" in
+    PE32+*) need_command faketime faketime ;;
+    PE32*)
+      need_file "$WINE32" wine32:i386
+      need_command qemu-i386 qemu-user/bookworm-backports
+      need_command i686-linux-gnu-gcc gcc-i686-linux-gnu
+      need_file /usr/i686-linux-gnu/include/dlfcn.h libc6-dev-i386-cross
+      need_command gcc gcc
+      ;;
+  esac
+  need_program "$1"
+}
