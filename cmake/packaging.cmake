@@ -6,6 +6,7 @@ include(GNUInstallDirs)
 
 # The version the program prints in its header, from project().
 set(JETZT_VERSION ${PROJECT_VERSION})
+set(JETZT_VENDOR "The jetzt authors")
 
 # The manual page shows the header of this build, so it takes the build
 # settings, with backslashes and hyphens escaped for groff.
@@ -42,6 +43,26 @@ if(WIN32)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS LICENSE)
   install(FILES packaging/windows/LIESMICH.txt ${CMAKE_CURRENT_BINARY_DIR}/generated/LICENSE.txt
           DESTINATION .)
+
+  # The installer's source (packaging/windows/msi.sh makes the .msi). Each
+  # architecture has an upgrade code of its own that never changes; product
+  # and component codes are made from it and the version.
+  if(JETZT_WINDOWS_MACHINE STREQUAL "x86_64")
+    set(JETZT_MSI_UPGRADE_CODE 6A3C2F0E-8B1D-4E57-9C42-1F7D3B9A6E21)
+    set(JETZT_MSI_PROGRAM_FILES ProgramFiles64Folder)
+    set(JETZT_MSI_WIN64 yes)
+  else()
+    set(JETZT_MSI_UPGRADE_CODE 2D81B4C7-5E09-4A36-B7F1-8C3E6D2A9F04)
+    set(JETZT_MSI_PROGRAM_FILES ProgramFilesFolder)
+    set(JETZT_MSI_WIN64 no)
+  endif()
+  string(UUID JETZT_MSI_PRODUCT_CODE NAMESPACE ${JETZT_MSI_UPGRADE_CODE}
+         NAME "product ${JETZT_VERSION}" TYPE SHA1 UPPER)
+  foreach(component IN ITEMS PROGRAM TEXTS)
+    string(UUID JETZT_MSI_COMPONENT_${component} NAMESPACE ${JETZT_MSI_UPGRADE_CODE}
+           NAME "component ${component}" TYPE SHA1 UPPER)
+  endforeach()
+  configure_file(packaging/windows/jetzt.wxs.in generated/jetzt.wxs @ONLY)
 else()
   jetzt_man_text(JETZT_MAN_CONTACT_EMAIL "${JETZT_CONTACT_EMAIL}")
   jetzt_man_text(JETZT_MAN_WEBSITE "${JETZT_WEBSITE}")
@@ -55,7 +76,7 @@ endif()
 
 set(CPACK_PACKAGE_NAME jetzt)
 set(CPACK_PACKAGE_VERSION ${JETZT_VERSION})
-set(CPACK_PACKAGE_VENDOR "The jetzt authors")
+set(CPACK_PACKAGE_VENDOR "${JETZT_VENDOR}")
 set(CPACK_PACKAGE_CONTACT "The jetzt authors <${JETZT_CONTACT_EMAIL}>")
 set(CPACK_PACKAGE_HOMEPAGE_URL "${JETZT_WEBSITE}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "prints the current date and time in German")
@@ -66,6 +87,8 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "none; January reads Jänner. /? and /H print a German help text.")
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_SOURCE_DIR}/packaging/source_date_epoch.cmake)
+set(CPACK_JETZT_SOURCE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
 
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
   set(CPACK_GENERATOR DEB)

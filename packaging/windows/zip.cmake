@@ -10,7 +10,13 @@
 # from the source folder:
 #
 #   cpack --config packaging/windows/zip.cmake -B build/windows-zip
-get_filename_component(jetzt_build "${CMAKE_CURRENT_LIST_DIR}/../../build" ABSOLUTE)
+# JETZT_WINDOWS_BUILDS in the environment names another folder that holds
+# both builds (tools/release.sh uses its own).
+if(DEFINED ENV{JETZT_WINDOWS_BUILDS})
+  set(jetzt_build "$ENV{JETZT_WINDOWS_BUILDS}")
+else()
+  get_filename_component(jetzt_build "${CMAKE_CURRENT_LIST_DIR}/../../build" ABSOLUTE)
+endif()
 set(jetzt_x86 ${jetzt_build}/windows-x86)
 set(jetzt_x64 ${jetzt_build}/windows-x64)
 foreach(jetzt_dir IN ITEMS ${jetzt_x86} ${jetzt_x64})

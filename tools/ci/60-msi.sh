@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Windows installers: the 32-bit and the 64-bit program built (their tests
+# run in 20-windows), an .msi made of each (packaging/windows/msi.sh) and
+# both installed, found by name on the PATH, run (64-bit) and uninstalled
+# under Wine, in a Wine prefix of their own (tests/e2e/windows_msi_test.sh).
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+out=build/msi
+rm -rf "$out"
+mkdir -p "$out"
+for preset in windows-x86 windows-x64; do
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j"$(nproc)" --target jetzt
+  packaging/windows/msi.sh "build/$preset" "$out/jetzt-1.01-$preset.msi"
+done
+tests/e2e/windows_msi_test.sh x64 "$out/jetzt-1.01-windows-x64.msi" x86 "$out/jetzt-1.01-windows-x86.msi"
