@@ -7,9 +7,12 @@
 #   msi      jetzt-VERSION-windows-x86.msi, jetzt-VERSION-windows-x64.msi
 # Each preset is built in build/release/PRESET with its tests off, apart
 # from the builds that the tests use. Package times come from
-# SOURCE_DATE_EPOCH, or else from the last commit.
+# SOURCE_DATE_EPOCH, or else from the last commit; file modes from umask 022.
 # Usage: tools/release.sh [-o DIR] [GROUP...]   (default: out/, all groups)
 set -euo pipefail
+# Files and folders that CPack and the install make take their modes from
+# the umask, and keep them in the packages: one umask for every release.
+umask 022
 cd "$(dirname "$0")/.."
 root=$PWD
 out=$root/out

@@ -34,6 +34,6 @@ if diff -r "$work/first.out" "$work/second.out" >/dev/null; then
   echo "two builds of $commit are byte-identical"
 else
   echo "FAIL: two builds of $commit differ:"
-  diffoscope --no-progress --text - "$work/first.out" "$work/second.out" | head -300 || true
+  diffoscope --no-progress --exclude-directory-metadata=recursive --text - "$work/first.out" "$work/second.out" | head -300 || true
   exit 1
 fi
