@@ -7,12 +7,15 @@
 #   msi      jetzt-VERSION-windows-x86.msi, jetzt-VERSION-windows-x64.msi
 # Each preset is built in build/release/PRESET with its tests off, apart
 # from the builds that the tests use. Package times come from
-# SOURCE_DATE_EPOCH, or else from the last commit; file modes from umask 022.
+# SOURCE_DATE_EPOCH, or else from the last commit; file modes from umask
+# 022; local times are UTC.
 # Usage: tools/release.sh [-o DIR] [GROUP...]   (default: out/, all groups)
 set -euo pipefail
 # Files and folders that CPack and the install make take their modes from
-# the umask, and keep them in the packages: one umask for every release.
+# the umask, and a zip entry's DOS time is local time: one umask and one
+# time zone for every release.
 umask 022
+export TZ=UTC
 cd "$(dirname "$0")/.."
 root=$PWD
 out=$root/out

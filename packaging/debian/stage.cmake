@@ -21,8 +21,9 @@ file(WRITE "${root}/share/doc/jetzt/copyright"
   "Contact: ${CPACK_PACKAGE_CONTACT}\n\n"
   "License: MIT\n\n${license}")
 
+# Modes 644 whatever the checkout's umask gave the sources.
 configure_file("${CPACK_JETZT_DEBIAN_DIR}/changelog.in"
-               "${root}/share/doc/jetzt/changelog.Debian" @ONLY)
+               "${root}/share/doc/jetzt/changelog.Debian" @ONLY NO_SOURCE_PERMISSIONS)
 execute_process(COMMAND gzip -9nf "${root}/share/doc/jetzt/changelog.Debian"
                 COMMAND_ERROR_IS_FATAL ANY)
 
@@ -31,4 +32,4 @@ execute_process(COMMAND "${CPACK_JETZT_STRIP}" --remove-section=.comment "${root
                 COMMAND_ERROR_IS_FATAL ANY)
 
 configure_file("${CPACK_JETZT_DEBIAN_DIR}/lintian-overrides"
-               "${root}/share/lintian/overrides/jetzt" COPYONLY)
+               "${root}/share/lintian/overrides/jetzt" COPYONLY NO_SOURCE_PERMISSIONS)
