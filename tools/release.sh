@@ -5,7 +5,7 @@
 #   arm      jetzt_VERSION-1_arm64.deb, jetzt_VERSION-1_armhf.deb
 #   windows  jetzt-VERSION-windows.zip (both programs)
 #   msi      jetzt-VERSION-windows-x86.msi, jetzt-VERSION-windows-x64.msi
-# Each preset is built in build/release/PRESET with its tests off, apart
+# Each preset is built in build/dist/PRESET with its tests off, apart
 # from the builds that the tests use. Package times come from
 # SOURCE_DATE_EPOCH, or else from the last commit; file modes from umask
 # 022; local times are UTC.
@@ -22,7 +22,7 @@ out=$root/out
 if [ "${1-}" = -o ]; then out=$(realpath -m "$2"); shift 2; fi
 groups=("$@")
 [ "${#groups[@]}" -gt 0 ] || groups=(linux arm windows msi)
-releases=$root/build/release
+releases=$root/build/dist
 
 build() {  # build PRESET: configure and build it, tests off
   cmake --preset "$1" -B "$releases/$1" -DBUILD_TESTING=OFF >/dev/null
@@ -39,7 +39,7 @@ rm -rf "$out"
 mkdir -p "$out"
 for group in "${groups[@]}"; do
   case "$group" in
-    linux) deb default ;;
+    linux) deb release ;;
     arm) deb linux-arm64; deb linux-armhf ;;
     windows)
       build windows-x86

@@ -17,13 +17,13 @@ build_in() {  # build_in NAME: clone, build, collect into $work/NAME.out
   git clone -q "$PWD" "$src"
   git -C "$src" checkout -q --detach "$commit"
   (cd "$src" && tools/release.sh -o "$out" linux windows >/dev/null)
-  (cd "$src" && cmake --preset static -B build/release/static -DBUILD_TESTING=OFF >/dev/null &&
-    cmake --build build/release/static -j"$(nproc)" >/dev/null)
+  (cd "$src" && cmake --preset static -B build/dist/static -DBUILD_TESTING=OFF >/dev/null &&
+    cmake --build build/dist/static -j"$(nproc)" >/dev/null)
   mkdir "$out/programs"
-  cp "$src/build/release/default/jetzt" "$out/programs/jetzt"
-  cp "$src/build/release/static/jetzt" "$out/programs/jetzt-static"
-  cp "$src/build/release/windows-x86/jetzt.exe" "$out/programs/jetzt-x86.exe"
-  cp "$src/build/release/windows-x64/jetzt.exe" "$out/programs/jetzt-x64.exe"
+  cp "$src/build/dist/release/jetzt" "$out/programs/jetzt"
+  cp "$src/build/dist/static/jetzt" "$out/programs/jetzt-static"
+  cp "$src/build/dist/windows-x86/jetzt.exe" "$out/programs/jetzt-x86.exe"
+  cp "$src/build/dist/windows-x64/jetzt.exe" "$out/programs/jetzt-x64.exe"
 }
 
 build_in first
