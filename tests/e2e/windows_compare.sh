@@ -2,8 +2,8 @@
 # Checks that the 32-bit and the 64-bit Windows program print the same
 # bytes, standard error and exit status, case by case: locales, instants,
 # switches, and output to a file, a pipe and a device that refuses every
-# write. Both run under a frozen clock (tests/e2e/windows_test.sh says
-# how). Where a case differs, both outputs are shown side by side.
+# write. Both run under the frozen clock of tests/fakeclock. Where a case
+# differs, both outputs are shown side by side.
 # Usage: windows_compare.sh path/to/32-bit/jetzt.exe path/to/64-bit/jetzt.exe
 set -u
 set -f  # arguments like /? are no file patterns here
@@ -22,6 +22,10 @@ else
   trap 'rm -rf "$work"' EXIT
 fi
 wine32_fake_clock "$work/clock"
+# The 64-bit program gets the same frozen clock (the faketime wrapper fails
+# where a killed run left its semaphore behind).
+mkdir "$work/clock64"
+gcc -shared -fPIC -O2 -o "$work/clock64/fake_clock.so" "$(dirname "$0")/../fakeclock/fake_clock.c" -ldl
 run32=$(dirname "$(readlink -f "$0")")/../wine/run32.sh
 failures=0
 
@@ -39,7 +43,10 @@ run_case() {  # run_case 32|64 LOCALE INSTANT OUTPUT ARGS...
     if [ "$bits" = 32 ]; then
       run() { JETZT_FAKE_TIME=$(date -d "$instant" +%s) timeout 60 "$run32" "$@"; }
     else
-      run() { timeout 60 faketime -f "$instant" "$WINE64" "$@"; }
+      run() {
+        LD_PRELOAD=$work/clock64/fake_clock.so JETZT_FAKE_TIME=$(date -d "$instant" +%s) \
+          timeout 60 "$WINE64" "$@"
+      }
     fi
     : >"$work/stdout"
     case "$output" in

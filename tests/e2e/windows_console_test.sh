@@ -28,8 +28,17 @@ instant='2026-01-15 23:59:59'
 
 # The command line that runs a program of jetzt's kind at $instant, as
 # words for script -c.
+# Both kinds get the project's frozen clock: the faketime wrapper fails
+# where a killed run left its semaphore behind and a new run gets the same
+# process number.
 case "$(file -b "$jetzt")" in
-  PE32+*) wine=(faketime -f "$instant" "$WINE64") ;;
+  PE32+*)
+    mkdir "$work/clock"
+    gcc -shared -fPIC -O2 -o "$work/clock/fake_clock.so" \
+      "$(dirname "$0")/../fakeclock/fake_clock.c" -ldl
+    wine=(env "LD_PRELOAD=$work/clock/fake_clock.so"
+      "JETZT_FAKE_TIME=$(date -d "$instant" +%s)" "$WINE64")
+    ;;
   PE32*)
     wine32_fake_clock "$work/clock"
     export JETZT_FAKE_TIME

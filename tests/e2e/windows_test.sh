@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # End-to-end tests of a Windows program (32-bit or 64-bit) under Wine: runs
 # it under a frozen clock with Wine's German locales and compares bytes.
-# The 64-bit program runs under wine64 and faketime -f (which reaches
-# GetLocalTime through Wine); the 32-bit one under the 32-bit Wine emulated
-# by qemu-i386, with the frozen clock of tests/fakeclock (tests/wine/env.sh).
+# The 64-bit program runs under wine64, the 32-bit one under the 32-bit
+# Wine emulated by qemu-i386; both with the frozen clock of tests/fakeclock
+# (tests/wine/env.sh tells how it reaches the emulated process).
 # Redirected output is in the ANSI code page (1252), the last-resort text on
 # standard error in the OEM code page (850 for the German locales).
 # Usage: windows_test.sh path/to/jetzt.exe
@@ -28,8 +28,18 @@ fi
 # hang the tests.
 case "$(file -b "$jetzt")" in
   PE32+*)
+    # The project's frozen clock, not the faketime wrapper: that fails where
+    # a killed run left its semaphore behind and a new run gets the same
+    # process number.
     wine=$WINE64
-    at_instant() { local instant=$1; shift; timeout 60 faketime -f "$instant" "$wine" "$@"; }
+    mkdir "$work/clock"
+    gcc -shared -fPIC -O2 -o "$work/clock/fake_clock.so" \
+      "$(dirname "$0")/../fakeclock/fake_clock.c" -ldl
+    at_instant() {
+      local instant=$1; shift
+      LD_PRELOAD=$work/clock/fake_clock.so JETZT_FAKE_TIME=$(date -d "$instant" +%s) \
+        timeout 60 "$wine" "$@"
+    }
     ;;
   PE32*)
     wine32_fake_clock "$work/clock"

@@ -146,7 +146,7 @@ wine32() {
 wine_needs() {  # wine_needs PROGRAM.exe
   need_file "$WINE64" wine64
   case "$(file -b "$1" 2>/dev/null)" in
-    PE32+*) need_command faketime faketime ;;
+    PE32+*) need_command faketime faketime; need_command gcc gcc ;;
     PE32*)
       need_file "$WINE32" wine32:i386
       need_command qemu-i386 qemu-user/bookworm-backports
