@@ -5,32 +5,17 @@
 #include <string>
 
 #include "runtime/std_output.h"
+#include "testing/date_time_cases.h"
 #include "testing/fake_os.h"
 
 namespace jetzt {
 namespace {
 
+using jetzt_testing::At;
 using jetzt_testing::FakeOs;
+using jetzt_testing::GermanSettings;
 using rtl::SystemTime;
 using rtl::TFormatSettings;
-
-TFormatSettings GermanSettings() {
-  TFormatSettings s;
-  s.ShortDayNames = {u"So", u"Mo", u"Di", u"Mi", u"Do", u"Fr", u"Sa"};
-  s.ShortMonthNames = {u"Jän", u"Feb", u"Mär", u"Apr", u"Mai", u"Jun",
-                       u"Jul", u"Aug", u"Sep", u"Okt", u"Nov", u"Dez"};
-  s.LongMonthNames = {u"Jänner", u"Februar", u"März",      u"April",   u"Mai",      u"Juni",
-                      u"Juli",   u"August",  u"September", u"Oktober", u"November", u"Dezember"};
-  return s;
-}
-
-SystemTime At(int y, int mo, int d, int h, int mi, int s, int ms = 0) {
-  SystemTime t;
-  t.year = y, t.month = mo, t.day = d, t.hour = h, t.minute = mi, t.second = s;
-  t.milliseconds = ms;
-  t.dayOfWeek = -1;  // the lines derive the weekday themselves
-  return t;
-}
 
 // The two lines as they reach a UTF-8 file.
 std::string LinesOf(const SystemTime& now, const TFormatSettings& settings) {

@@ -2,26 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/date_time_cases.h"
+
 namespace rtl {
 namespace {
 
-TFormatSettings GermanSettings() {
-  TFormatSettings s;
-  s.ShortDayNames = {u"So", u"Mo", u"Di", u"Mi", u"Do", u"Fr", u"Sa"};
-  s.ShortMonthNames = {u"Jän", u"Feb", u"Mär", u"Apr", u"Mai", u"Jun",
-                       u"Jul", u"Aug", u"Sep", u"Okt", u"Nov", u"Dez"};
-  s.LongMonthNames = {u"Jänner", u"Februar", u"März",      u"April",   u"Mai",      u"Juni",
-                      u"Juli",   u"August",  u"September", u"Oktober", u"November", u"Dezember"};
-  return s;
-}
-
-SystemTime At(int y, int mo, int d, int h, int mi, int s, int ms = 0) {
-  SystemTime t;
-  t.year = y, t.month = mo, t.day = d, t.hour = h, t.minute = mi, t.second = s;
-  t.milliseconds = ms;
-  t.dayOfWeek = -1;  // the formatter derives the weekday itself
-  return t;
-}
+using jetzt_testing::At;
+using jetzt_testing::GermanSettings;
 
 TEST(FormatDateTimeTest, PatternRules) {
   struct Case {

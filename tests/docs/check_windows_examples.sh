@@ -19,13 +19,7 @@ need_file "$WINE64" wine64
 need_command faketime faketime
 need_program "$1"
 need_end
-work=$(mktemp -d)
-# A wine server of the caller's stays; one started here is stopped at the end.
-if wine_up; then
-  trap 'wine_down; rm -rf "$work"' EXIT
-else
-  trap 'rm -rf "$work"' EXIT
-fi
+wine_test_session
 mkdir "$work/run" "$work/examples"
 cp "$jetzt" "$work/run/jetzt.exe"
 failures=0

@@ -15,12 +15,7 @@ x64=$(readlink -f "$2")
 wine_needs "$1"
 wine_needs "$2"
 need_end
-work=$(mktemp -d)
-if wine_up; then
-  trap 'wine_down; rm -rf "$work"' EXIT
-else
-  trap 'rm -rf "$work"' EXIT
-fi
+wine_test_session
 wine32_fake_clock "$work/clock"
 # The 64-bit program gets the same frozen clock (the faketime wrapper fails
 # where a killed run left its semaphore behind).

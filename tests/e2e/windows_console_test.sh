@@ -17,12 +17,7 @@ wine_needs "$1"
 need_command script bsdutils
 need_command perl perl
 need_end
-work=$(mktemp -d)
-if wine_up; then
-  trap 'wine_down; rm -rf "$work"' EXIT
-else
-  trap 'rm -rf "$work"' EXIT
-fi
+wine_test_session
 . "$(dirname "${BASH_SOURCE[0]}")/expect.sh"
 instant='2026-01-15 23:59:59'
 

@@ -14,13 +14,7 @@ jetzt=$(readlink -f "$1")
 . "$(dirname "${BASH_SOURCE[0]}")/prerequisites.sh"
 wine_needs "$1"
 need_end
-work=$(mktemp -d)
-# A wine server of the caller's stays; one started here is stopped at the end.
-if wine_up; then
-  trap 'wine_down; rm -rf "$work"' EXIT
-else
-  trap 'rm -rf "$work"' EXIT
-fi
+wine_test_session
 . "$(dirname "${BASH_SOURCE[0]}")/expect.sh"
 
 # $wine runs a program of the same kind as jetzt; at_instant INSTANT ...

@@ -110,6 +110,18 @@ wine_down() {
   "$WINESERVER" -k </dev/null >/dev/null 2>&1 || true
 }
 
+# For a test script: a scratch folder $work, removed at the script's end,
+# and a wine server for its runs. A server the caller runs stays; one
+# started here is stopped at the end.
+wine_test_session() {
+  work=$(mktemp -d)
+  if wine_up; then
+    trap 'wine_down; rm -rf "$work"' EXIT
+  else
+    trap 'rm -rf "$work"' EXIT
+  fi
+}
+
 # Builds the frozen clock of tests/fakeclock for the 32-bit Wine into DIR
 # and points JETZT_FAKE_CLOCK at it. The setting reaches Wine's 64-bit
 # helpers too (the console host), which find a library there that does
