@@ -6,24 +6,29 @@
 # (x86)\jetzt for the 32-bit package) and that folder onto the system PATH,
 # so that a Wine cmd finds `jetzt` by name; msiexec /x /qn removes the
 # files, the folder, the PATH entry and the product's uninstall entry.
-# cmd runs the 64-bit program by name; the 32-bit one it only finds by name
-# (this machine runs no 32-bit program under wine64).
+# cmd runs each program by name: the 64-bit cmd the 64-bit one, the 32-bit
+# cmd (under qemu-i386, tests/wine/env.sh) the 32-bit one.
 # Usage: windows_msi_test.sh x64 PACKAGE.msi [x86 PACKAGE.msi]
 set -u
 work=$(mktemp -d)
-export WINEPREFIX=$work/prefix WINEDEBUG=-all TZ=UTC LC_ALL=C
+export WINEPREFIX=$work/prefix TZ=UTC LC_ALL=C
+. "$(dirname "${BASH_SOURCE[0]}")/../wine/env.sh"
 . "$(dirname "${BASH_SOURCE[0]}")/expect.sh"
-WINE64=/usr/lib/wine/wine64
-WINESERVER=/usr/lib/wine/wineserver
 trap '"$WINESERVER" -k >/dev/null 2>&1; rm -rf "$work"' EXIT
 wine() { timeout 120 "$WINE64" "$@" </dev/null 2>>"$work/wine.log"; }
+# The 32-bit Wine, in a shell of its own so that timeout can end it.
+wine_32() {
+  timeout 120 bash -c '. "$1/env.sh"; shift; wine32 "$@"' wine_32 "$JETZT_WINE_DIR" "$@" \
+    </dev/null 2>>"$work/wine.log"
+}
 
 environment='HKLM\System\CurrentControlSet\Control\Session Manager\Environment'
 path_value() { wine reg query "$environment" /v PATH | tr -d '\r' | sed -n 's/^ *PATH *REG_[A-Z_]* *//p'; }
 property() { msiinfo export "$msi" Property | tr -d '\r' | awk -F'\t' -v k="$1" '$1 == k {print $2}'; }
 
-timeout 300 "$WINE64" wineboot --init </dev/null >/dev/null 2>&1
-"$WINESERVER" -w
+# The prefix with its 32-bit half, without a server that stays: the
+# waits for the server below end when the installer's processes do.
+wine32_make_prefix || exit 1
 
 check_package() {  # check_package x86|x64 PACKAGE.msi
   local arch=$1 folder upgrade product path_before path_after installed
@@ -59,12 +64,14 @@ check_package() {  # check_package x86|x64 PACKAGE.msi
   # --- By name from cmd ---------------------------------------------------------
   if [ "$arch" = x64 ]; then
     wine cmd /c 'jetzt /?' >"$work/out"
-    rc=$?
-    expect_rc "$arch: cmd /c jetzt /?" 0
-    grep -qa $'^jetzt.exe V1.01 (D10.3)\r$' "$work/out" ||
-      fail "$arch: cmd /c jetzt /?: $(head -c 200 "$work/out" | od -c | head -5)"
-    grep -qa '^Syntax: jetzt.exe \[/?|/H\]' "$work/out" || fail "$arch: cmd /c jetzt /?: no help text"
+  else
+    wine_32 cmd /c 'jetzt /?' >"$work/out"
   fi
+  rc=$?
+  expect_rc "$arch: cmd /c jetzt /?" 0
+  grep -qa $'^jetzt.exe V1.01 (D10.3)\r$' "$work/out" ||
+    fail "$arch: cmd /c jetzt /?: $(head -c 200 "$work/out" | od -c | head -5)"
+  grep -qa '^Syntax: jetzt.exe \[/?|/H\]' "$work/out" || fail "$arch: cmd /c jetzt /?: no help text"
   wine cmd /c 'for %i in (jetzt.exe) do @echo [%~$PATH:i]' | tr -d '\r[]' >"$work/out"
   [ "$(tr 'A-Z' 'a-z' <"$work/out")" = "c:\\${folder,,}\\jetzt\\jetzt.exe" ] ||
     fail "$arch: cmd finds jetzt.exe at: $(cat "$work/out")"
@@ -78,6 +85,9 @@ check_package() {  # check_package x86|x64 PACKAGE.msi
   # Wine's msiexec leaves the separator it added: a trailing ";" is empty.
   path_after=$(path_value)
   [ "${path_after%;}" = "$path_before" ] || fail "$arch: PATH after uninstall: $path_after"
+  # Wine's cmd stops its search at that empty entry: the next package's
+  # folder, appended after it, would not be searched.
+  wine reg add "$environment" /v PATH /t REG_EXPAND_SZ /d "$path_before" /f >/dev/null
   wine reg query "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$product" >/dev/null &&
     fail "$arch: uninstall entry $product left"
   wine cmd /c 'for %i in (jetzt.exe) do @echo [%~$PATH:i]' | tr -d '\r[]' >"$work/out"

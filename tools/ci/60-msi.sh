@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Windows installers: the 32-bit and the 64-bit program built (their tests
 # run in 20-windows), an .msi made of each (packaging/windows/msi.sh) and
-# both installed, found by name on the PATH, run (64-bit) and uninstalled
-# under Wine, in a Wine prefix of their own (tests/e2e/windows_msi_test.sh).
+# both installed, run by name from cmd (the 32-bit one from the 32-bit cmd
+# under qemu-i386) and uninstalled under Wine, in a Wine prefix of their
+# own (tests/e2e/windows_msi_test.sh).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 out=build/msi
