@@ -51,5 +51,6 @@ tests/e2e/windows_compare.sh build/windows-x86/jetzt.exe build/windows-x64/jetzt
 tests/docs/check_windows_examples.sh build/windows-x64/jetzt.exe packaging/windows/LIESMICH.txt
 rm -rf build/windows-zip
 cpack --config packaging/windows/zip.cmake -B build/windows-zip >/dev/null
-tests/e2e/windows_zip_check.sh build/windows-zip/jetzt-1.01-windows.zip \
+# The archive's name carries the version, which CMakeLists.txt alone names.
+tests/e2e/windows_zip_check.sh build/windows-zip/jetzt-*-windows.zip \
   build/windows-x86 build/windows-x64

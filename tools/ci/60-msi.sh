@@ -12,6 +12,6 @@ mkdir -p "$out"
 for preset in windows-x86 windows-x64; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j"$(nproc)" --target jetzt
-  packaging/windows/msi.sh "build/$preset" "$out/jetzt-1.01-$preset.msi"
+  packaging/windows/msi.sh "build/$preset" "$out/$preset.msi"
 done
-tests/e2e/windows_msi_test.sh x64 "$out/jetzt-1.01-windows-x64.msi" x86 "$out/jetzt-1.01-windows-x86.msi"
+tests/e2e/windows_msi_test.sh x64 "$out/windows-x64.msi" x86 "$out/windows-x86.msi"
