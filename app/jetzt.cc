@@ -15,7 +15,7 @@
 namespace jetzt {
 namespace {
 
-constexpr char16_t kYears[] = u"2009-2019";
+constexpr char16_t kYears[] = JETZT_YEARS;
 constexpr char16_t kVersion[] = u"V" JETZT_VERSION;
 
 std::uint32_t SavedErrorMode = 0;

@@ -7,18 +7,14 @@
 #include <vector>
 
 #include "testing/fake_os.h"
+#include "tests/program_texts.h"
 
 namespace jetzt {
 namespace {
 
 using jetzt_testing::FakeOs;
 
-const std::string kHeader =
-    "\r\n"
-    "tool.exe V1.01 (D10.3)\r\n"
-    "Datum und Uhrzeit auf der Konsole. (C) Die Autoren von jetzt, 2009-2019\r\n"
-    "    E-Mail: jetzt@example.org, Internet: https://example.org/jetzt\r\n"
-    "\r\n";
+const std::string kHeader = jetzt_testing::Header("tool.exe");
 
 class JetztRunTest : public ::testing::Test {
  protected:
@@ -109,15 +105,7 @@ TEST_F(JetztRunTest, PipeWhoseReaderIsGoneReportsOnStandardError) {
 }
 
 TEST_F(JetztRunTest, HelpSwitches) {
-  const std::string kHelp =
-      "Dieses Programm zeigt das aktuelle Datum und die aktuelle Uhrzeit an.\r\n"
-      "\r\n"
-      "Syntax: tool.exe [/?|/H]\r\n"
-      "\r\n"
-      "/? oder /H  =  Zeigt diese Hilfe.\r\n"
-      "\r\n"
-      "Beispiel: tool.exe\r\n"
-      "\r\n";
+  const std::string kHelp = jetzt_testing::Help("tool.exe");
   const std::string kDateTime = "Datum:   Mo., 1. September 2025\r\nUhrzeit: 09:05:07\r\n";
   struct Case {
     std::vector<rtl::Text> arguments;

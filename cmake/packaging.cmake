@@ -66,6 +66,8 @@ if(WIN32)
 else()
   jetzt_man_text(JETZT_MAN_CONTACT_EMAIL "${JETZT_CONTACT_EMAIL}")
   jetzt_man_text(JETZT_MAN_WEBSITE "${JETZT_WEBSITE}")
+  jetzt_man_text(JETZT_MAN_YEARS "${JETZT_YEARS}")
+  string(REPLACE "-" "\\(en" JETZT_MAN_YEARS_RANGE "${JETZT_YEARS}")  # in prose: an en dash
   configure_file(docs/jetzt.1.in docs/jetzt.1 @ONLY)
 
   install(TARGETS jetzt RUNTIME DESTINATION bin)

@@ -10,17 +10,22 @@
 # it is), with the program under test found as jetzt on the PATH, at the
 # instant the documents name (Thursday, 15 January 2026, 23:59:59 in the
 # time zone UTC) under a German locale. Line ends (CR) and trailing empty
-# lines are not compared.
+# lines are not compared, nor the version and addresses of the build
+# (documented_build.sh).
 # Usage: check_examples.sh path/to/jetzt FILE...
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/../e2e/prerequisites.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/documented_build.sh"
 need_command faketime faketime
+need_command perl perl
 need_locale de_DE.UTF-8
 need_locale en_US.UTF-8
 need_locale fi_FI.UTF-8
 need_file /usr/share/zoneinfo/Europe/Vienna tzdata
 need_program "$1"
+need_build_texts "$1"
 need_end
+load_build_texts
 jetzt=$(readlink -f "$1")
 shift
 work=$(mktemp -d)
@@ -74,12 +79,12 @@ for file in "$@"; do
     block=${block#$'\n'}
     count=$((count + 1))
     commands=$(grep '^\$ ' <<<"$block" | cut -c 3-)
-    { grep -v '^\$ ' <<<"$block" || true; } | normalize >"$work/expected"
+    { grep -v '^\$ ' <<<"$block" || true; } | normalize | as_documented >"$work/expected"
     status=0
     run=$(mktemp -d "$work/run.XXXX")
     (cd "$run" && TZ=UTC LC_ALL=de_DE.UTF-8 PATH="$work/bin:$PATH" FAKETIME_FMT=%s \
       faketime -f "$instant" bash -f -c "$commands") >"$work/output" 2>&1 || status=$?
-    normalize <"$work/output" >"$work/actual"
+    normalize <"$work/output" | as_documented >"$work/actual"
     if [ "$status" -ne 0 ]; then
       echo "FAIL: $file: example \"$(head -n 1 <<<"$block")\" ends with status $status:"
       cat "$work/output"

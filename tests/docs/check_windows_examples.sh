@@ -8,17 +8,22 @@
 # jetzt.exe and the batch files, at the instant the text names (Thursday,
 # 15 January 2026, 23:59:59) under Wine's de_DE locale. The output, in the
 # ANSI code page 1252 as a pipe gets it, is compared as UTF-8 without CRs
-# and trailing empty lines; standard error must stay empty.
+# and trailing empty lines, with the build's version and addresses as the
+# text shows them (documented_build.sh); standard error must stay empty.
 # Usage: check_windows_examples.sh path/to/jetzt.exe path/to/LIESMICH.txt
 set -euo pipefail
 jetzt=$(readlink -f "$1")
 text=$2
 . "$(dirname "$0")/../wine/env.sh"
 . "$(dirname "${BASH_SOURCE[0]}")/../e2e/prerequisites.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/documented_build.sh"
 need_file "$WINE64" wine64
 need_command faketime faketime
+need_command perl perl
 need_program "$1"
+need_build_texts "$1"
 need_end
+load_build_texts
 wine_test_session
 mkdir "$work/run" "$work/examples"
 cp "$jetzt" "$work/run/jetzt.exe"
@@ -58,14 +63,14 @@ for example in "$work"/examples/*.cmd; do
   [ -e "$example" ] || continue
   count=$((count + 1))
   prompt=$(head -n 1 "$example")
-  tail -n +2 "$example" | normalize >"$work/expected"
+  tail -n +2 "$example" | normalize | as_documented >"$work/expected"
   set -f
   read -r -a command <<<"${prompt#'C:\>'}"
   set +f
   status=0
   (cd "$work/run" && LC_ALL=de_DE.UTF-8 timeout 60 faketime -f '2026-01-15 23:59:59' \
     "$WINE64" cmd /c "${command[@]}") >"$work/out" 2>"$work/err" || status=$?
-  iconv -f CP1252 -t UTF-8 "$work/out" | normalize >"$work/actual"
+  iconv -f CP1252 -t UTF-8 "$work/out" | normalize | as_documented >"$work/actual"
   if [ "$status" -ne 0 ] || [ -s "$work/err" ]; then
     echo "FAIL: $text: example \"$prompt\" ends with status $status; standard error:"
     cat "$work/err"

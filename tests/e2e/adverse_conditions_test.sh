@@ -87,7 +87,7 @@ cp "$jetzt" "$work/gone/jetzt"
 )
 rc=$?
 expect_rc "removed program file" 0
-help="Dieses Programm zeigt das aktuelle Datum und die aktuelle Uhrzeit an.\r\n\r\nSyntax: jetzt [/?|/H]\r\n\r\n/? oder /H  =  Zeigt diese Hilfe.\r\n\r\nBeispiel: jetzt\r\n\r\n"
+help=$(help_of jetzt)
 expect_bytes "removed program file" "$work/out" "$header$help"
 # A file whose name really ends so keeps it.
 cp "$jetzt" "$work/gone/jetzt (deleted)"

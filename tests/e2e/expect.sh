@@ -35,10 +35,30 @@ expect_bytes() {  # expect_bytes WHAT FILE EXPECTED(printf format)
 expect_rc() { [ "$rc" = "$2" ] || fail "$1: exit status $rc, expected $2"; }
 expect_no_stderr() { [ -s "$work/err" ] && fail "$1: standard error: $(od -c "$work/err" | head -3)"; true; }
 
-# The header of a run of the program called NAME (printf format).
-header_of() {
-  printf '%s' "\r\n$1 V1.01 (D10.3)\r\nDatum und Uhrzeit auf der Konsole. (C) Die Autoren von jetzt, 2009-2019\r\n    E-Mail: jetzt@example.org, Internet: https://example.org/jetzt\r\n\r\n"
+# The build's settings and its header and help lines (header_lines,
+# help_lines), which CMake writes beside the program under test
+# (generated/program_texts.sh), or from JETZT_PROGRAM_TEXTS.
+texts_file=${JETZT_PROGRAM_TEXTS-}
+[ -n "$texts_file" ] || [ ! -f "${1-}" ] || texts_file=$(dirname -- "$1")/generated/program_texts.sh
+[ ! -f "$texts_file" ] || . "$texts_file"
+
+# The lines as a printf format, PROGRAM replaced by NAME (itself a printf
+# format), each line ended by EOL.
+lines_of() {  # lines_of NAME EOL LINE...
+  local name=$1 eol=$2 line
+  shift 2
+  [ -n "${project_version-}" ] ||
+    { echo "no build texts in \"$texts_file\" (configure the build, or set JETZT_PROGRAM_TEXTS)" >&2; return 1; }
+  for line; do
+    line=${line//\\/\\\\}
+    line=${line//%/%%}
+    printf '%s' "${line//PROGRAM/"$name"}$eol"
+  done
 }
+# The header and the help of a run of the program called NAME (printf
+# format), with CR LF or the line end EOL.
+header_of() { lines_of "$1" "${2-\\r\\n}" "${header_lines[@]}"; }
+help_of() { lines_of "$1" "${2-\\r\\n}" "${help_lines[@]}"; }
 
 expect_summary() {
   if [ "$failures" -ne 0 ]; then

@@ -65,7 +65,7 @@ vienna_ahead() {
 vienna_ahead || vienna_ahead || fail "local time under TZ=Europe/Vienna: $ahead hours ahead"
 
 # --- Switches ---------------------------------------------------------------
-help="Dieses Programm zeigt das aktuelle Datum und die aktuelle Uhrzeit an.\r\n\r\nSyntax: $name [/?|/H]\r\n\r\n/? oder /H  =  Zeigt diese Hilfe.\r\n\r\nBeispiel: $name\r\n\r\n"
+help=$(help_of "$name")
 datetime="Datum:   Do., 15. J\xc3\xa4nner 2026\r\nUhrzeit: 23:59:59\r\n"
 while IFS='#' read -r args expected; do
   eval "set -- $args"

@@ -54,7 +54,6 @@ deep=$work
 for part in 1 2 3 4 5; do deep=$deep/$(printf "%0200d" "$part"); done
 mkdir -p "$deep" && cp "$jetzt" "$deep/jetzt"
 TZ=UTC LC_ALL=C "${frozen[@]}" "$deep/jetzt" /? >"$work/out" 2>&1
-grep -qa "^jetzt V1.01 (D10.3)"$'\r'"\$" "$work/out" || fail "deep path: header $(head -c 80 "$work/out" | od -c | head -3)"
-grep -qa "^Syntax: jetzt \[/?|/H\]"$'\r'"\$" "$work/out" || fail "deep path: help"
+expect_bytes "deep path" "$work/out" "$header$(help_of jetzt)"
 
 expect_summary

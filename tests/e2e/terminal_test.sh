@@ -32,7 +32,7 @@ same_modes() {  # same_modes WHAT
 
 header=$(header_of jetzt)
 datetime="Datum:   Do., 15. J\xc3\xa4nner 2026\r\nUhrzeit: 23:59:59\r\n"
-help="Dieses Programm zeigt das aktuelle Datum und die aktuelle Uhrzeit an.\r\n\r\nSyntax: jetzt [/?|/H]\r\n\r\n/? oder /H  =  Zeigt diese Hilfe.\r\n\r\nBeispiel: jetzt\r\n\r\n"
+help=$(help_of jetzt)
 run='faketime -f "2026-01-15 23:59:59" "$jetzt"'
 
 # --- What start-up switches on is switched off again --------------------------

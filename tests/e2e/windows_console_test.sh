@@ -66,12 +66,8 @@ expect_screen() {  # expect_screen WHAT EXPECTED(printf format)
   [ "$failures" = "$before" ] || { echo "the terminal got:"; cat -A "$work/tty" | head -40; }
 }
 
-header_on_screen() {  # header_on_screen NAME
-  printf '%s' "\n$1 V1.01 (D10.3)\nDatum und Uhrzeit auf der Konsole. (C) Die Autoren von jetzt, 2009-2019\n    E-Mail: jetzt@example.org, Internet: https://example.org/jetzt\n\n"
-}
-help_on_screen() {  # help_on_screen NAME
-  printf '%s' "Dieses Programm zeigt das aktuelle Datum und die aktuelle Uhrzeit an.\n\nSyntax: $1 [/?|/H]\n\n/? oder /H  =  Zeigt diese Hilfe.\n\nBeispiel: $1\n\n"
-}
+header_on_screen() { header_of "$1" '\n'; }  # header_on_screen NAME
+help_on_screen() { help_of "$1" '\n'; }
 
 mkdir "$work/bin"
 cp "$jetzt" "$work/bin/jätzt.exe"

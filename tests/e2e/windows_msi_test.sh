@@ -69,7 +69,7 @@ check_package() {  # check_package x86|x64 PACKAGE.msi
   fi
   rc=$?
   expect_rc "$arch: cmd /c jetzt /?" 0
-  grep -qa $'^jetzt.exe V1.01 (D10.3)\r$' "$work/out" ||
+  grep -qaxF "jetzt.exe V$project_version (D10.3)"$'\r' "$work/out" ||
     fail "$arch: cmd /c jetzt /?: $(head -c 200 "$work/out" | od -c | head -5)"
   grep -qa '^Syntax: jetzt.exe \[/?|/H\]' "$work/out" || fail "$arch: cmd /c jetzt /?: no help text"
   wine cmd /c 'for %i in (jetzt.exe) do @echo [%~$PATH:i]' | tr -d '\r[]' >"$work/out"

@@ -56,9 +56,6 @@ run_at() {  # run_at LOCALE INSTANT PROGRAM ARGS...
 at() { run_at de_DE.UTF-8 '2026-01-15 23:59:59' "$jetzt" "$@"; }
 
 
-help_of() {  # help_of NAME (printf format)
-  printf '%s' "Dieses Programm zeigt das aktuelle Datum und die aktuelle Uhrzeit an.\r\n\r\nSyntax: $1 [/?|/H]\r\n\r\n/? oder /H  =  Zeigt diese Hilfe.\r\n\r\nBeispiel: $1\r\n\r\n"
-}
 header=$(header_of jetzt.exe)
 help=$(help_of jetzt.exe)
 

@@ -14,4 +14,5 @@ for preset in windows-x86 windows-x64; do
   cmake --build --preset "$preset" -j"$(nproc)" --target jetzt
   packaging/windows/msi.sh "build/$preset" "$out/$preset.msi"
 done
-tests/e2e/windows_msi_test.sh x64 "$out/windows-x64.msi" x86 "$out/windows-x86.msi"
+JETZT_PROGRAM_TEXTS=build/windows-x64/generated/program_texts.sh \
+  tests/e2e/windows_msi_test.sh x64 "$out/windows-x64.msi" x86 "$out/windows-x86.msi"

@@ -1,0 +1,27 @@
+# The documents' examples show the header of version 1.01 built with the
+# default addresses. The example checks read the build's own settings
+# (generated/program_texts.sh beside the program, or JETZT_PROGRAM_TEXTS)
+# and put the documented values in their place, in the program's output
+# and in the examples alike: a build of another version or with other
+# addresses passes the checks, and a manual page that CMake filled in with
+# the build's settings compares like the Markdown documents.
+# Usage, after prerequisites.sh: need_build_texts PROGRAM before need_end,
+# then load_build_texts; as_documented <TEXT >TEXT.
+
+need_build_texts() {  # need_build_texts PROGRAM
+  texts_file=${JETZT_PROGRAM_TEXTS:-$(dirname -- "$1")/generated/program_texts.sh}
+  if [ ! -f "$texts_file" ]; then
+    needs_missing+=("the build's texts $texts_file")
+    needs_fixes+=("configure the build of $1, or set JETZT_PROGRAM_TEXTS")
+  fi
+}
+
+load_build_texts() { . "$texts_file"; }
+
+as_documented() {
+  # shellcheck disable=SC2154  # set by load_build_texts
+  V=$project_version E=$jetzt_contact_email W=$jetzt_website Y=$jetzt_years perl -pe '
+    s/ V\Q$ENV{V}\E \(D10\.3\)/ V1.01 (D10.3)/g;
+    s/(Die Autoren von jetzt, )\Q$ENV{Y}\E/${1}2009-2019/g;
+    s/(E-Mail: )\Q$ENV{E}\E(, Internet: )\Q$ENV{W}\E/${1}jetzt\@example.org${2}https:\/\/example.org\/jetzt/g'
+}
