@@ -24,6 +24,7 @@ if(WIN32)
   endif()
   math(EXPR JETZT_VERSION_MAJOR "${CMAKE_MATCH_1}")
   math(EXPR JETZT_VERSION_MINOR "${CMAKE_MATCH_2}")
+  string(REPLACE "-" "–" JETZT_YEARS_RANGE "${JETZT_YEARS}")  # in prose: an en dash
   configure_file(app/jetzt.rc.in generated/jetzt.rc @ONLY)
   target_sources(jetzt PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/generated/jetzt.rc)
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # End-to-end tests of the program in adverse conditions: a clock outside the
-# years the date line can show, a file-size limit, memory that runs out
+# years the date line can show, a file-size limit, a standard output that
+# takes no bytes (opened for reading, on a full file system), memory that runs out
 # before the C++ runtime is fully set up, and a program file removed while
 # the program runs.
 # Usage: adverse_conditions_test.sh path/to/jetzt (a build whose C library
@@ -12,7 +13,7 @@ need_program "$1"
 need_end
 jetzt=$(readlink -f "$1")
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap 'umount "$work/full" 2>/dev/null; rm -rf "$work"' EXIT
 . "$(dirname "${BASH_SOURCE[0]}")/expect.sh"
 
 header=$(header_of jetzt)
@@ -53,6 +54,26 @@ EOF2
 rc=${PIPESTATUS[0]}
 expect_rc "ulimit -f 0" 1
 expect_bytes "ulimit -f 0, report" "$work/err" "EInOutError: E/A-Fehler 223\r\n"
+
+# --- A standard output that takes no bytes ----------------------------------
+# The report of the failed write goes into the same lost output, so what
+# remains is the report of the last write on standard error.
+lost_output() {  # lost_output WHAT NUMBER (output on descriptor 1 of the caller)
+  TZ=UTC LC_ALL=C "$jetzt" 2>"$work/err"
+  rc=$?
+  expect_rc "$1" 1
+  expect_bytes "$1, report" "$work/err" "EInOutError: E/A-Fehler $2\r\n"
+}
+: >"$work/read-only"
+lost_output "standard output opened for reading" 6 1<"$work/read-only"
+mkdir "$work/full"
+if mount -t tmpfs -o size=4k tmpfs "$work/full" 2>/dev/null; then
+  head -c 8192 /dev/zero >"$work/full/filler" 2>/dev/null
+  lost_output "full file system" 112 >"$work/full/out"
+  umount "$work/full"
+else
+  echo "not checked: a full file system (mounting a small tmpfs needs root)"
+fi
 
 # --- Memory that runs out early -----------------------------------------------
 # Each limit from where the loader fails to where a run succeeds: every run

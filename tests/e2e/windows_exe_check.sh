@@ -2,16 +2,23 @@
 # Checks a Windows program file: a console program of the expected machine
 # that imports system DLLs only (no C++ runtime or thread DLL beside it),
 # reads its arguments from GetCommandLineW, not through CommandLineToArgvW,
-# and carries the German version resource that the file's properties show.
+# and carries the German version resource that the file's properties show,
+# with the version and years of its build (generated/program_texts.sh beside
+# the program, or JETZT_PROGRAM_TEXTS).
 # Usage: windows_exe_check.sh OBJDUMP PROGRAM.exe 32|64
 set -u
 objdump=$1 exe=$2 bits=$3
+texts=${JETZT_PROGRAM_TEXTS:-$(dirname -- "$exe")/generated/program_texts.sh}
 . "$(dirname "${BASH_SOURCE[0]}")/prerequisites.sh"
 need_command file file
 need_command "$objdump" binutils-mingw-w64
 need_command "${objdump%objdump}windres" binutils-mingw-w64
 need_program "$exe"
+[ -f "$texts" ] || { needs_missing+=("the build's texts $texts"); needs_fixes+=("configure the build, or set JETZT_PROGRAM_TEXTS"); }
 need_end
+. "$texts"
+# shellcheck disable=SC2154  # from the build's texts
+IFS=. read -r major minor <<<"$project_version"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
@@ -37,28 +44,28 @@ grep -qw GetCommandLineW <<<"$headers" || fail "GetCommandLineW not imported"
 grep -qw CommandLineToArgvW <<<"$headers" && fail "imports CommandLineToArgvW"
 
 # The version resource, read back as .rc text by the windres of the same
-# binutils. It writes a character outside ASCII as the octal escape of its
-# UTF-16 unit: \251 is the copyright sign, and \303 or \302 would be UTF-8
-# taken for single bytes.
+# binutils. It writes a character outside ASCII as the escape of its
+# UTF-16 unit: \251 is the copyright sign, \x2013 the en dash between the
+# years, and \303 or \302 would be UTF-8 taken for single bytes.
 windres=${objdump%objdump}windres
 if resource=$("$windres" -i "$exe" -O rc 2>&1); then
   resource=$(sed 's/^[[:space:]]*//' <<<"$resource")
   [ "$(grep -c ' VERSIONINFO$' <<<"$resource")" = 1 ] || fail "not one version resource"
   while IFS= read -r line; do
     grep -qxF -- "$line" <<<"$resource" || fail "version resource without: $line"
-  done <<'EOF'
+  done <<EOF
 LANGUAGE 7, 1
-FILEVERSION 1, 1, 0, 0
-PRODUCTVERSION 1, 1, 0, 0
+FILEVERSION $((10#$major)), $((10#$minor)), 0, 0
+PRODUCTVERSION $((10#$major)), $((10#$minor)), 0, 0
 FILETYPE 0x1
 BLOCK "040704B0"
-VALUE "FileVersion", "1.01"
-VALUE "ProductVersion", "1.01"
+VALUE "FileVersion", "$project_version"
+VALUE "ProductVersion", "$project_version"
 VALUE "FileDescription", "Datum und Uhrzeit auf der Konsole"
 VALUE "ProductName", "jetzt"
 VALUE "InternalName", "jetzt"
 VALUE "OriginalFilename", "jetzt.exe"
-VALUE "LegalCopyright", L"Copyright \251 2009-2019 Die Autoren von jetzt (MIT-Lizenz)"
+VALUE "LegalCopyright", L"Copyright \\251 ${jetzt_years//-/\\x2013} Die Autoren von jetzt (MIT-Lizenz)"
 VALUE "Translation", 0x407, 1200
 EOF
   grep -q '\\30[23]' <<<"$resource" && fail "version resource texts are UTF-8 read as bytes"

@@ -57,7 +57,8 @@ for entry in "i686 $x86 32" "x86_64 $x64 64"; do
     "$strip" -o "$work/$machine.exe" "$build/jetzt.exe" || fail "$strip $build/jetzt.exe"
   cmp -s "$work/$machine.exe" "$tree/$machine/jetzt.exe" ||
     fail "$machine/jetzt.exe is not $build/jetzt.exe, stripped"
-  "$here/windows_exe_check.sh" "$objdump" "$tree/$machine/jetzt.exe" "$bits" >"$work/check" ||
+  JETZT_PROGRAM_TEXTS=$build/generated/program_texts.sh \
+    "$here/windows_exe_check.sh" "$objdump" "$tree/$machine/jetzt.exe" "$bits" >"$work/check" ||
     { fail "$machine/jetzt.exe:"; cat "$work/check"; }
 done
 
