@@ -9,8 +9,8 @@
 # an empty folder of their own, without file name patterns (so /? stays as
 # it is), with the program under test found as jetzt on the PATH, at the
 # instant the documents name (Thursday, 15 January 2026, 23:59:59 in the
-# time zone UTC) under a German locale. Line ends (CR) and trailing empty
-# lines are not compared, nor the version and addresses of the build
+# time zone UTC) under a German locale (LANG). Line ends (CR) and trailing
+# empty lines are not compared, nor the version and addresses of the build
 # (documented_build.sh).
 # Usage: check_examples.sh path/to/jetzt FILE...
 set -euo pipefail
@@ -82,7 +82,7 @@ for file in "$@"; do
     { grep -v '^\$ ' <<<"$block" || true; } | normalize | as_documented >"$work/expected"
     status=0
     run=$(mktemp -d "$work/run.XXXX")
-    (cd "$run" && TZ=UTC LC_ALL=de_DE.UTF-8 PATH="$work/bin:$PATH" FAKETIME_FMT=%s \
+    (cd "$run" && TZ=UTC LC_ALL= LC_TIME= LC_CTYPE= LANG=de_DE.UTF-8 PATH="$work/bin:$PATH" FAKETIME_FMT=%s \
       faketime -f "$instant" bash -f -c "$commands") >"$work/output" 2>&1 || status=$?
     normalize <"$work/output" | as_documented >"$work/actual"
     if [ "$status" -ne 0 ]; then
