@@ -75,8 +75,8 @@ else
   [ "$(man -w jetzt)" = /usr/share/man/man1/jetzt.1.gz ] || fail "man -w jetzt: $(man -w jetzt)"
   LC_ALL=C.UTF-8 MANWIDTH=80 man -P cat jetzt >"$work/man" 2>"$work/manerr" || fail "man jetzt failed"
   [ ! -s "$work/manerr" ] || fail "man jetzt complains: $(cat "$work/manerr")"
-  for heading in BEZEICHNUNG ÜBERSICHT BESCHREIBUNG OPTIONEN AUSGABE EXIT-STATUS UMGEBUNG DIAGNOSE \
-    BEISPIELE AUTOREN 'SIEHE AUCH'; do
+  for heading in BEZEICHNUNG ÜBERSICHT BESCHREIBUNG OPTIONEN AUSGABE EXIT-STATUS UMGEBUNG DATEIEN \
+    DIAGNOSE BEISPIELE AUTOREN 'SIEHE AUCH'; do
     grep -qx "$heading" "$work/man" || fail "man jetzt: no section $heading"
   done
   grep -q 'jetzt - zeigt das aktuelle Datum' "$work/man" || fail "man jetzt: no BEZEICHNUNG line"
