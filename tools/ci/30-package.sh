@@ -29,8 +29,12 @@ name_line=$(lexgrog "$page" 2>&1) || true
 [[ "$name_line" == *'"jetzt - zeigt das aktuelle Datum und die Uhrzeit auf Deutsch an"' ]] ||
   fail "BEZEICHNUNG section not understood: $name_line"
 # Example blocks are not filled: a line wider than the terminal wraps there.
+# Only the example header's contact line may be wider, as wide as the
+# addresses the build was configured with make it.
+. "$build/generated/program_texts.sh"
 LC_ALL=C.UTF-8 MANWIDTH=80 man -l -P cat "$page" >"$work/page" 2>&1
-width=$(LC_ALL=C.UTF-8 wc -L <"$work/page")
+width=$(grep -vF "E-Mail: $jetzt_contact_email, Internet: $jetzt_website" "$work/page" |
+  LC_ALL=C.UTF-8 wc -L)
 [ "$width" -le 80 ] || fail "manual page: $width columns wide at MANWIDTH=80"
 tests/docs/check_examples.sh "$build/jetzt" "$page" README.md LIESMICH.md || fail "documents' examples"
 
