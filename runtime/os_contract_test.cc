@@ -31,9 +31,15 @@ class OsContractTest : public ::testing::TestWithParam<Side> {
  protected:
   void SetUp() override {
     harness_ = GetParam().make();
+    if (harness_ == nullptr)
+      GTEST_SKIP() << "this system takes its locale from the user's settings";
+    if (const char* missing = harness_->MissingLocale())
+      FAIL() << "locale " << missing << " is missing (tools/install-test-deps.sh makes it)";
     harness_->Restore();
   }
-  void TearDown() override { harness_->Restore(); }
+  void TearDown() override {
+    if (harness_ != nullptr) harness_->Restore();
+  }
   Os& os() { return harness_->System(); }
 
   std::unique_ptr<OsHarness> harness_;
@@ -112,29 +118,53 @@ TEST_P(OsContractTest, ClockReadingIsADateAndTimeOfTheCalendar) {
   EXPECT_LE(t.milliseconds, 999);
 }
 
+// Outside its range an item never answers; inside it, a side with names
+// answers every index with a name, and under German names with the one of
+// its place (Monday first, the long month name standing alone).
 TEST_P(OsContractTest, LocaleItemsInsideTheirRangeOnly) {
   struct Case {
     LocaleItem item;
     int first;
     int last;
+    const char16_t* firstName;  // "Mo" or "Mo." alike
+    const char16_t* lastName;
   } const cases[] = {
-      {LocaleItem::ShortDayName, 1, 7},
-      {LocaleItem::ShortMonthName, 1, 12},
-      {LocaleItem::LongMonthName, 1, 12},
+      {LocaleItem::ShortDayName, 1, 7, u"Mo", u"So"},
+      {LocaleItem::ShortMonthName, 1, 12, u"Jan", u"Dez"},
+      {LocaleItem::LongMonthName, 1, 12, u"Januar", u"Dezember"},
+  };
+  bool german = harness_->HasGermanNames();
+  auto isGerman = [](const Text& name, const char16_t* expected) {
+    return name == expected || name == Text(expected) + u".";
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.item));
     Text name;
-    EXPECT_FALSE(os().GetLocaleInfo(c.item, c.first - 1, name)) << static_cast<int>(c.item);
-    EXPECT_FALSE(os().GetLocaleInfo(c.item, c.last + 1, name)) << static_cast<int>(c.item);
+    EXPECT_FALSE(os().GetLocaleInfo(c.item, c.first - 1, name));
+    EXPECT_FALSE(os().GetLocaleInfo(c.item, c.last + 1, name));
     for (int index = c.first; index <= c.last; ++index) {
-      if (os().GetLocaleInfo(c.item, index, name)) {
+      name.clear();
+      bool answered = os().GetLocaleInfo(c.item, index, name);
+      if (answered) {
         EXPECT_FALSE(name.empty()) << index;
+      }
+      if (!german) continue;
+      EXPECT_TRUE(answered) << index;
+      if (index == c.first) {
+        EXPECT_TRUE(isGerman(name, c.firstName)) << name.size();
+      }
+      if (index == c.last) {
+        EXPECT_TRUE(isGerman(name, c.lastName)) << name.size();
       }
     }
   }
   Text separator;
-  if (os().GetLocaleInfo(LocaleItem::TimeSeparator, 0, separator)) {
+  bool answered = os().GetLocaleInfo(LocaleItem::TimeSeparator, 0, separator);
+  if (answered) {
     EXPECT_EQ(separator.size(), 1u);
+  }
+  if (german) {
+    EXPECT_EQ(separator, u":");
   }
 }
 
@@ -172,6 +202,7 @@ TEST_P(OsContractTest, LongMonthNameStandsAlone) {
 
 INSTANTIATE_TEST_SUITE_P(Sides, OsContractTest,
                          ::testing::Values(Side{"System", jetzt_testing::SystemHarness},
+                                           Side{"SystemGerman", jetzt_testing::GermanSystemHarness},
                                            Side{"Fake", jetzt_testing::FakeHarness}),
                          [](const ::testing::TestParamInfo<Side>& info) {
                            return std::string(info.param.name);

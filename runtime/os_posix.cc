@@ -47,6 +47,7 @@
 #include "runtime/charset.h"
 #include "runtime/os.h"
 #include "runtime/posix_policy.h"
+#include "runtime/posix_write_all.h"
 #include "runtime/unicode_upper_case.h"
 
 extern "C" char __executable_start;  // set by the linker
@@ -122,6 +123,16 @@ std::size_t ProgramPathLength(const char* path, std::size_t length) {
                    named.st_dev == running.st_dev && named.st_ino == running.st_ino;
   return isTheFile ? length : WithoutDeletedMark(link).size();
 }
+
+// The system calls of the write and close path (posix_write_all.h).
+struct SystemCalls {
+  static ssize_t Write(int fd, const char* data, std::size_t size) { return write(fd, data, size); }
+  static void WaitWritable(int fd) {
+    pollfd p = {fd, POLLOUT, 0};
+    poll(&p, 1, -1);
+  }
+  static int Close(int fd) { return close(fd); }
+};
 
 class PosixOs final : public Os {
  public:
@@ -272,30 +283,16 @@ class PosixOs final : public Os {
   std::uint32_t WriteFile(StdHandle handle, const char* data, std::size_t size) override {
     int fd = Descriptor(handle);
     if (fd < 0) return kErrorInvalidHandle;
-    while (size > 0) {
-      ssize_t n = write(fd, data, size);
-      if (n > 0) {
-        data += n;
-        size -= static_cast<size_t>(n);
-      } else if (n < 0 && errno == EINTR) {
-        continue;
-      } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-        pollfd p = {fd, POLLOUT, 0};
-        poll(&p, 1, -1);
-      } else {
-        return WindowsErrorOf(n < 0 ? errno : EIO);
-      }
-    }
-    return 0;
+    SystemCalls calls;
+    return WriteAll(calls, fd, data, size);
   }
 
   std::uint32_t CloseHandle(StdHandle handle) override {
     int fd = Descriptor(handle);
     if (fd < 0) return 0;
     usable_[fd] = false;
-    // Never tried again: on Linux the descriptor is gone whatever close
-    // returns.
-    return close(fd) == 0 ? 0 : WindowsErrorOf(errno);
+    SystemCalls calls;
+    return CloseAfterLastWrite(calls, fd);
   }
 
   std::uint32_t SetErrorMode(std::uint32_t mode) override {

@@ -1,6 +1,7 @@
 // The Windows layer against the real system (under Wine in the cross
-// builds): conversions without flags, one-to-one upper-casing, the
-// program's own path and the command line as the system hands it over.
+// builds): conversions without flags, the program's own path and the
+// command line as the system hands it over. What every system layer must
+// answer alike (upper-casing, locale items) is in os_contract_test.cc.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -37,12 +38,6 @@ TEST(Win32OsTest, EncodesWithBestFitOrDefaultCharacterNeverFailing) {
   }
 }
 
-TEST(Win32OsTest, UpperCasesUnitByUnit) {
-  Text text = u"/äßéz\u0101";
-  StartedOs().UpperCase(text);
-  EXPECT_EQ(text, u"/ÄßÉZ\u0100");
-}
-
 TEST(Win32OsTest, ProgramPathAndArgumentsComeFromTheSystem) {
   Os& os = StartedOs();
   Text path = os.ProgramPath();
@@ -55,15 +50,6 @@ TEST(Win32OsTest, ProgramPathAndArgumentsComeFromTheSystem) {
   for (int i = 1; i <= count; ++i) EXPECT_NE(os.Argument(i), u"") << i;
   EXPECT_EQ(os.Argument(0), u"");
   EXPECT_EQ(os.Argument(count + 1), u"");
-}
-
-TEST(Win32OsTest, LocaleGivesATimeSeparatorOfOneCharacterOrNone) {
-  Text separator;
-  if (StartedOs().GetLocaleInfo(LocaleItem::TimeSeparator, 0, separator)) {
-    EXPECT_EQ(separator.size(), 1u);
-  }
-  Text name;
-  EXPECT_FALSE(StartedOs().GetLocaleInfo(LocaleItem::LongMonthName, 13, name));
 }
 
 }  // namespace

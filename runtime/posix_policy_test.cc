@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -134,19 +133,6 @@ TEST(SeparatorOfTimeFormatTest, CharacterBetweenHoursAndMinutes) {
   for (const Case& c : cases) {
     EXPECT_EQ(SeparatorOfTimeFormat(c.format), c.separator) << c.format;
   }
-}
-
-TEST(WindowsErrorOfTest, ErrnoValuesOfFailedWrites) {
-  struct Case {
-    int error;
-    std::uint32_t windows;
-  } const cases[] = {
-      {EACCES, kErrorAccessDenied},     {EPERM, kErrorAccessDenied}, {EBADF, kErrorInvalidHandle},
-      {EINVAL, kErrorInvalidParameter}, {ENOSPC, kErrorDiskFull},    {EDQUOT, kErrorDiskFull},
-      {EFBIG, kErrorFileTooLarge},      {EPIPE, kErrorNoData},       {EIO, kErrorIoDevice},
-      {ENOENT, kErrorGenFailure},       {0, kErrorGenFailure},
-  };
-  for (const Case& c : cases) EXPECT_EQ(WindowsErrorOf(c.error), c.windows) << c.error;
 }
 
 TEST(DeletedMarkTest, OnlyAtTheEndAndNeverTheWholeName) {

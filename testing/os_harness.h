@@ -36,10 +36,20 @@ class OsHarness {
     (void)name;
     return false;
   }
+
+  // True where the side starts with German names (de_DE): then every
+  // locale item in range must answer, with the name of its place.
+  virtual bool HasGermanNames() const { return false; }
+
+  // The locale a side needs and the system lacks; null where none is.
+  virtual const char* MissingLocale() const { return nullptr; }
 };
 
 // The system the tests run on, and the fake.
 std::unique_ptr<OsHarness> SystemHarness();
+// The system the tests run on, started under de_DE.UTF-8 (LC_ALL); null
+// where the system takes its locale from the user's settings (Windows).
+std::unique_ptr<OsHarness> GermanSystemHarness();
 std::unique_ptr<OsHarness> FakeHarness();
 
 }  // namespace jetzt_testing

@@ -38,6 +38,8 @@ class FakeHarness final : public OsHarness {
 
   void Restore() override { LeadOutputTo(OutputTarget::File); }
 
+  bool HasGermanNames() const override { return true; }
+
  private:
   FakeOs os_;
 };

@@ -1,5 +1,6 @@
 // The contract's harness on a POSIX system: standard output is led by
-// dup2, and the locale comes from LC_ALL as in a real start.
+// dup2, and the locale comes from LC_ALL as in a real start. One harness
+// starts under the environment's locale, one always under de_DE.UTF-8.
 #include <fcntl.h>
 #include <locale.h>
 #include <stdio.h>
@@ -14,9 +15,33 @@
 namespace jetzt_testing {
 namespace {
 
+bool LocaleExists(const char* name) {
+  locale_t probe = newlocale(LC_ALL_MASK, name, nullptr);
+  if (probe == nullptr) return false;
+  freelocale(probe);
+  return true;
+}
+
 class PosixHarness final : public OsHarness {
  public:
+  // startLocale: the locale every start of the system is under; null for
+  // the environment's.
+  explicit PosixHarness(const char* startLocale = nullptr) : startLocale_(startLocale) {
+    const char* before = getenv("LC_ALL");
+    if (before != nullptr) environmentLocale_ = before;
+    missing_ = startLocale_ != nullptr && !LocaleExists(startLocale_);
+  }
+  ~PosixHarness() override {
+    if (startLocale_ == nullptr) return;
+    SetLcAll(environmentLocale_);
+    setlocale(LC_ALL, "C");
+  }
+  PosixHarness(const PosixHarness&) = delete;
+  PosixHarness& operator=(const PosixHarness&) = delete;
+
   rtl::Os& System() override { return os_; }
+  bool HasGermanNames() const override { return startLocale_ != nullptr && !missing_; }
+  const char* MissingLocale() const override { return missing_ ? startLocale_ : nullptr; }
 
   void LeadOutputTo(OutputTarget target) override {
     fflush(stdout);
@@ -49,7 +74,7 @@ class PosixHarness final : public OsHarness {
         close(fds[1]);
         break;
     }
-    os_.Startup();
+    Start();
   }
 
   std::string Received() override {
@@ -76,21 +101,16 @@ class PosixHarness final : public OsHarness {
     if (reader_ >= 0) close(reader_);
     reader_ = -1;
     if (localeSet_) {
-      if (!savedLocale_.empty())
-        setenv("LC_ALL", savedLocale_.c_str(), 1);
-      else
-        unsetenv("LC_ALL");
+      SetLcAll(savedLocale_);
       setlocale(LC_ALL, "C");
       localeSet_ = false;
     }
-    os_.Startup();
+    Start();
   }
 
   bool StartWithLocale(const char* name) override {
     // A locale that is not there would silently start as C.
-    locale_t probe = newlocale(LC_ALL_MASK, name, nullptr);
-    if (probe == nullptr) return false;
-    freelocale(probe);
+    if (!LocaleExists(name)) return false;
     const char* before = getenv("LC_ALL");
     savedLocale_ = before != nullptr ? before : "";
     localeSet_ = true;
@@ -100,7 +120,21 @@ class PosixHarness final : public OsHarness {
   }
 
  private:
+  void Start() {
+    if (startLocale_ != nullptr && !localeSet_) setenv("LC_ALL", startLocale_, 1);
+    os_.Startup();
+  }
+  static void SetLcAll(const std::string& value) {
+    if (!value.empty())
+      setenv("LC_ALL", value.c_str(), 1);
+    else
+      unsetenv("LC_ALL");
+  }
+
   rtl::Os& os_ = rtl::SystemOs(0, nullptr);
+  const char* startLocale_;
+  std::string environmentLocale_;
+  bool missing_ = false;
   int saved_ = -1;
   int reader_ = -1;
   bool localeSet_ = false;
@@ -110,5 +144,9 @@ class PosixHarness final : public OsHarness {
 }  // namespace
 
 std::unique_ptr<OsHarness> SystemHarness() { return std::make_unique<PosixHarness>(); }
+
+std::unique_ptr<OsHarness> GermanSystemHarness() {
+  return std::make_unique<PosixHarness>("de_DE.UTF-8");
+}
 
 }  // namespace jetzt_testing

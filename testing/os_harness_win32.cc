@@ -95,6 +95,8 @@ class Win32Harness final : public OsHarness {
 
 }  // namespace
 
+std::unique_ptr<OsHarness> GermanSystemHarness() { return nullptr; }
+
 std::unique_ptr<OsHarness> SystemHarness() { return std::make_unique<Win32Harness>(); }
 
 }  // namespace jetzt_testing

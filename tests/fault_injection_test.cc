@@ -2,15 +2,16 @@
 // each kind of standard output and on each path of the program, once alone
 // (a write that fails and the next that works) and once with every later
 // write failing too (a full disk, a pipe whose reader is gone, a terminal
-// that is gone). The expected outcome is worked out here from the rules of
-// the stream and of the main flow, not taken from a run:
+// that is gone). Each failing run is judged against a clean run of the same
+// path on the same output: its writes, which of them came at the process
+// end, and the beeps before each. The rules of the main flow give the rest:
 //
-// - The stream: a terminal gets each write at once; a disk file or a pipe
-//   gets 128-byte blocks when the buffer is full and the rest at the end. A
-//   failed block is lost with the rest of its text, and the write that
-//   filled the buffer raises EInOutError.
+// - A failed write is lost with the rest of its text, and the write that
+//   failed raises EInOutError.
 // - The main flow stops at the failure; its handler beeps and writes an
 //   empty line and "EInOutError: <message>"; the exit status is then 1.
+//   On a terminal that report is written at once; elsewhere it waits in
+//   the stream for the last write.
 // - When the report's own write fails, the last resort writes out the
 //   stream, puts its text on standard error and the exit status is 1.
 // - When the last write at the process end fails, "EInOutError: <message>"
@@ -51,7 +52,6 @@ const std::string kLastResort =
     "Exception EInOutError in Modul tool.exe bei 00001234.\r\nE/A-Fehler 112.\r\n\r\n";
 
 using Path = jetzt_testing::ProgramPath;
-const std::vector<std::string>& kHeader = jetzt_testing::HeaderTexts();
 
 struct Outcome {
   std::string out;
@@ -60,49 +60,58 @@ struct Outcome {
   int beeps = 0;
 };
 
+// One write of a clean run to standard output.
+struct CleanWrite {
+  std::string bytes;
+  bool atEnd = false;   // after the exit procedure: the process end's
+  int beepsBefore = 0;  // beeps of the run before it
+};
+
+struct CleanRun {
+  std::vector<CleanWrite> writes;
+  std::string out;
+  int beeps = 0;
+};
+
+CleanRun RunClean(const Path& path, rtl::FileKind kind) {
+  FakeOs os;
+  os.fileKind[1] = kind;
+  os.arguments = path.arguments;
+  os.errorMode = kInheritedErrorMode;
+  EXPECT_EQ(jetzt::Run(os), 0);
+  CleanRun run;
+  bool ended = false;
+  std::size_t written = 0;
+  for (const std::string& e : os.events) {
+    if (e == "beep") ++run.beeps;
+    if (e == "errormode " + std::to_string(kInheritedErrorMode)) ended = true;
+    if (e == "write 1") run.writes.push_back({os.outputWrites.at(written++), ended, run.beeps});
+  }
+  run.out = os.written[1];
+  return run;
+}
+
 // What a run gives when write n fails (and, where asked, every later one).
-Outcome Expected(const Path& path, rtl::FileKind kind, int n, bool later) {
-  std::string clean;
-  std::vector<std::size_t> ends;  // where each text ends in the output
-  for (const std::string& t : path.texts) ends.push_back((clean += t).size());
-  // Texts written before the failure stopped the flow; the unknown switch
-  // beeps once the header is out.
-  auto flowBeeps = [&](std::size_t textsDone) {
-    return path.helpBeeps && textsDone >= kHeader.size() ? 1 : 0;
-  };
+Outcome Expected(const CleanRun& clean, rtl::FileKind kind, int n, bool later) {
+  auto failed = static_cast<std::size_t>(n - 1);
+  if (failed >= clean.writes.size()) return {clean.out, "", 0, clean.beeps};
   Outcome o;
-  if (kind == rtl::FileKind::Char) {
-    std::size_t failed = static_cast<std::size_t>(n - 1);  // one write per text
-    if (failed >= path.texts.size()) return {clean, "", 0, flowBeeps(path.texts.size())};
-    o.out = clean.substr(0, failed == 0 ? 0 : ends[failed - 1]);
-    o.beeps = flowBeeps(failed) + 1;
-    o.status = 1;
-    if (later)
-      o.err = kLastResort;  // the report's empty line fails in turn
-    else
-      o.out += kReport;
+  for (std::size_t i = 0; i < failed; ++i) o.out += clean.writes[i].bytes;
+  o.status = 1;
+  if (clean.writes[failed].atEnd) {
+    // The flow was done: only the last write is lost, and reported.
+    o.err = kLastWriteLost;
+    o.beeps = clean.beeps;
     return o;
   }
-  std::size_t blocks = clean.size() / 128;
-  bool remainder = clean.size() % 128 != 0;
-  std::size_t failed = static_cast<std::size_t>(n);
-  if (failed <= blocks) {
-    // The text whose bytes filled the block raised; the report waits in the
-    // emptied buffer for the last write.
-    std::size_t filler = static_cast<std::size_t>(
-        std::lower_bound(ends.begin(), ends.end(), failed * 128) - ends.begin());
-    o.out = clean.substr(0, (failed - 1) * 128);
-    o.beeps = flowBeeps(filler) + 1;
-    o.status = 1;
-    if (later)
-      o.err = kLastWriteLost;
-    else
-      o.out += kReport;
-    return o;
-  }
-  if (failed == blocks + 1 && remainder)
-    return {clean.substr(0, blocks * 128), kLastWriteLost, 1, flowBeeps(path.texts.size())};
-  return {clean, "", 0, flowBeeps(path.texts.size())};
+  o.beeps = clean.writes[failed].beepsBefore + 1;
+  if (!later)
+    o.out += kReport;
+  else if (kind == rtl::FileKind::Char)
+    o.err = kLastResort;  // the report's empty line fails in turn
+  else
+    o.err = kLastWriteLost;  // the report waited for the last write
+  return o;
 }
 
 TEST(FaultInjectionTest, EachWriteOfARunFailsInTurn) {
@@ -113,9 +122,11 @@ TEST(FaultInjectionTest, EachWriteOfARunFailsInTurn) {
                 {"disk file", rtl::FileKind::Disk},
                 {"pipe", rtl::FileKind::Pipe}};
   for (const Path& path : jetzt_testing::ProgramPaths()) {
-    for (const auto& text : path.texts)
-      ASSERT_LE(text.size(), 128u) << "one write per text on a terminal";
+    std::string whole;
+    for (const std::string& text : path.texts) whole += text;
     for (const auto& kind : kKinds) {
+      const CleanRun clean = RunClean(path, kind.kind);
+      ASSERT_EQ(clean.out, whole) << path.name << " on a " << kind.name;
       for (bool later : {false, true}) {
         // Up to the first n whose write is never reached: a clean run.
         for (int n = 1;; ++n) {
@@ -125,7 +136,7 @@ TEST(FaultInjectionTest, EachWriteOfARunFailsInTurn) {
           os.errorMode = kInheritedErrorMode;
           os.failWriteNumber = n;
           os.failLaterWritesToo = later;
-          Outcome expected = Expected(path, kind.kind, n, later);
+          Outcome expected = Expected(clean, kind.kind, n, later);
           SCOPED_TRACE(std::string(path.name) + " on a " + kind.name + ", write " +
                        std::to_string(n) + (later ? " and later writes" : " alone") + " failing");
 

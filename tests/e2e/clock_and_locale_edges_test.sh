@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# End-to-end tests of the clock's and the locale's edges as the real system
+# gives them: a leap second of a right/ time zone, and which byte of a
+# locale's time format becomes the time separator.
+# Usage: clock_and_locale_edges_test.sh path/to/jetzt path/to/fake_clock.so
+# (the frozen clock of tests/fakeclock, which gives the instant as seconds
+# of the system's count: a leap second has one of its own under right/)
+set -u
+. "$(dirname "${BASH_SOURCE[0]}")/prerequisites.sh"
+need_command localedef locales
+need_file /usr/share/zoneinfo/right/UTC tzdata
+need_file /usr/share/i18n/charmaps/ISO-8859-1.gz locales
+need_program "$1"
+need_program "${2:-fake_clock.so}"
+need_end
+jetzt=$(readlink -f "$1")
+clock=$(readlink -f "$2")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+. "$(dirname "${BASH_SOURCE[0]}")/expect.sh"
+
+header=$(header_of jetzt)
+
+# --- A leap second ---------------------------------------------------------------
+# Under right/UTC the count 1483228826 is 2016-12-31 23:59:60. The clock
+# shows no 60th second: 23:59:59, the date unchanged; the next count is the
+# new year.
+while IFS='#' read -r count expected; do
+  TZ=right/UTC LC_ALL=C LD_PRELOAD=$clock JETZT_FAKE_TIME=$count "$jetzt" >"$work/out" 2>"$work/err"
+  rc=$?
+  expect_rc "right/UTC at $count" 0
+  expect_bytes "right/UTC at $count" "$work/out" "$header$expected"
+done <<EOF2
+1483228825#Datum:   Sa., 31. Dezember 2016\r\nUhrzeit: 23:59:59\r\n
+1483228826#Datum:   Sa., 31. Dezember 2016\r\nUhrzeit: 23:59:59\r\n
+1483228827#Datum:   So., 1. J\xc3\xa4nner 2017\r\nUhrzeit: 00:00:00\r\n
+EOF2
+
+# --- The time separator of a locale's time format ---------------------------------
+# A locale of one byte per character whose time format puts a byte between
+# hours and minutes: an ASCII byte becomes the separator, any other (here
+# the middle dot, 0xB7 in ISO-8859-1) leaves the separator ":". The names
+# show that the locale was loaded (Latin-1 bytes, not the built-in UTF-8).
+make_locale() {  # make_locale NAME TIME_FORMAT
+  {
+    printf 'comment_char %%\nescape_char /\n'
+    for category in LC_IDENTIFICATION LC_CTYPE LC_COLLATE LC_MONETARY LC_NUMERIC LC_PAPER \
+      LC_NAME LC_ADDRESS LC_TELEPHONE LC_MEASUREMENT LC_MESSAGES; do
+      printf '%s\ncopy "de_DE"\nEND %s\n' "$category" "$category"
+    done
+    cat <<EOF3
+LC_TIME
+abday "So";"Mo";"Di";"Mi";"Do";"Fr";"Sa"
+day "Sonntag";"Montag";"Dienstag";"Mittwoch";"Donnerstag";"Freitag";"Samstag"
+abmon "Jan";"Feb";"M<U00E4>r";"Apr";"Mai";"Jun";"Jul";"Aug";"Sep";"Okt";"Nov";"Dez"
+mon "Januar";"Februar";"M<U00E4>rz";"April";"Mai";"Juni";"Juli";"August";"September";/
+    "Oktober";"November";"Dezember"
+d_t_fmt "%a %d %b %Y %T"
+d_fmt "%d.%m.%Y"
+t_fmt "$2"
+am_pm "";""
+t_fmt_ampm ""
+END LC_TIME
+EOF3
+  } >"$work/$1.src"
+  mkdir -p "$work/locales"
+  localedef -c -i "$work/$1.src" -f ISO-8859-1 "$work/locales/$1.ISO-8859-1" >"$work/localedef.log" 2>&1 ||
+    [ -f "$work/locales/$1.ISO-8859-1/LC_TIME" ] || fail "localedef $1: $(cat "$work/localedef.log")"
+}
+while IFS='#' read -r name format separator; do
+  make_locale "$name" "$format"
+  LOCPATH=$work/locales TZ=UTC LC_ALL=$name.ISO-8859-1 LD_PRELOAD=$clock \
+    JETZT_FAKE_TIME=1768521599 "$jetzt" >"$work/out" 2>"$work/err"
+  rc=$?
+  expect_rc "time format $format" 0
+  expect_bytes "time format $format" "$work/out" \
+    "${header}Datum:   Do., 15. J\xe4nner 2026\r\nUhrzeit: 23${separator}59${separator}59\r\n"
+done <<'EOF2'
+xx_DOT#%H.%M.%S#.
+xx_MIDDOT#%H<U00B7>%M<U00B7>%S#:
+EOF2
+
+expect_summary
