@@ -269,7 +269,7 @@ class PosixOs final : public Os {
     return EncodeTextInto(codePage, text, out, room);
   }
 
-  std::uint32_t WriteFile(StdHandle handle, const char* data, std::size_t size) override {
+  ErrorNumber WriteFile(StdHandle handle, const char* data, std::size_t size) override {
     int fd = Descriptor(handle);
     if (fd < 0) return kErrorInvalidHandle;
     while (size > 0) {
@@ -289,7 +289,7 @@ class PosixOs final : public Os {
     return 0;
   }
 
-  std::uint32_t CloseHandle(StdHandle handle) override {
+  ErrorNumber CloseHandle(StdHandle handle) override {
     int fd = Descriptor(handle);
     if (fd < 0) return 0;
     usable_[fd] = false;

@@ -139,7 +139,7 @@ TEST(SeparatorOfTimeFormatTest, CharacterBetweenHoursAndMinutes) {
 TEST(WindowsErrorOfTest, ErrnoValuesOfFailedWrites) {
   struct Case {
     int error;
-    std::uint32_t windows;
+    ErrorNumber windows;
   } const cases[] = {
       {EACCES, kErrorAccessDenied},     {EPERM, kErrorAccessDenied}, {EBADF, kErrorInvalidHandle},
       {EINVAL, kErrorInvalidParameter}, {ENOSPC, kErrorDiskFull},    {EDQUOT, kErrorDiskFull},
