@@ -68,7 +68,8 @@ class Os {
   virtual ~Os() = default;
 
   // Runs first at start-up: takes the standard handles, reads the ANSI
-  // code page and sets up the user's locale.
+  // code page and sets up the user's locale. Calls into the system only
+  // and throws nothing.
   virtual void Startup() = 0;
 
   // Process.
