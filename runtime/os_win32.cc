@@ -18,12 +18,6 @@
 //   pipe whose reader is gone.
 // - Texts cross the boundary unit by unit (char16_t <-> wchar_t, both
 //   UTF-16 here); nothing is reinterpreted in place.
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 
 #include <climits>
