@@ -14,15 +14,14 @@ set -euo pipefail
 jetzt=$(readlink -f "$1")
 text=$2
 . "$(dirname "$0")/../wine/env.sh"
-. "$(dirname "${BASH_SOURCE[0]}")/../e2e/prerequisites.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/../e2e/opening.sh"
 need_file "$WINE64" wine64
 need_command faketime faketime
 need_program "$1"
-need_end
+begin
 wine_test_session
 mkdir "$work/run" "$work/examples"
 cp "$jetzt" "$work/run/jetzt.exe"
-failures=0
 
 # Cuts the text into files: examples/N.bat NAME.bat for each batch file
 # (its first line the name), examples/N.cmd for each prompt block.

@@ -6,14 +6,11 @@
 # Usage: adverse_conditions_test.sh path/to/jetzt (a build whose C library
 # is shared, so that faketime reaches its clock)
 set -u
-. "$(dirname "${BASH_SOURCE[0]}")/prerequisites.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/opening.sh"
 need_command faketime faketime
 need_program "$1"
-need_end
+begin
 jetzt=$(readlink -f "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-. "$(dirname "${BASH_SOURCE[0]}")/expect.sh"
 
 header=$(header_of jetzt)
 

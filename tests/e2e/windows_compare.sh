@@ -11,10 +11,10 @@ x86=$(readlink -f "$1")
 x64=$(readlink -f "$2")
 [ "$(basename "$x86")" = "$(basename "$x64")" ] || { echo "both programs need the same file name"; exit 2; }
 . "$(dirname "$0")/../wine/env.sh"
-. "$(dirname "${BASH_SOURCE[0]}")/prerequisites.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/opening.sh"
 wine_needs "$1"
 wine_needs "$2"
-need_end
+begin
 wine_test_session
 wine32_fake_clock "$work/clock"
 # The 64-bit program gets the same frozen clock (the faketime wrapper fails
@@ -22,7 +22,6 @@ wine32_fake_clock "$work/clock"
 mkdir "$work/clock64"
 gcc -shared -fPIC -O2 -o "$work/clock64/fake_clock.so" "$(dirname "$0")/../fakeclock/fake_clock.c" -ldl
 run32=$(dirname "$(readlink -f "$0")")/../wine/run32.sh
-failures=0
 
 # Runs one program of a case; writes $work/BITS.out: the bytes of standard
 # output, then standard error and the exit status. The last-resort text

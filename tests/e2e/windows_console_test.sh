@@ -12,13 +12,12 @@ set -u
 set -f  # arguments like /? are no file patterns here
 jetzt=$(readlink -f "$1")
 . "$(dirname "$0")/../wine/env.sh"
-. "$(dirname "${BASH_SOURCE[0]}")/prerequisites.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/opening.sh"
 wine_needs "$1"
 need_command script bsdutils
 need_command perl perl
-need_end
+begin
 wine_test_session
-. "$(dirname "${BASH_SOURCE[0]}")/expect.sh"
 instant='2026-01-15 23:59:59'
 
 # The command line that runs a program of jetzt's kind at $instant, as

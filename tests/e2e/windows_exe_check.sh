@@ -6,14 +6,12 @@
 # Usage: windows_exe_check.sh OBJDUMP PROGRAM.exe 32|64
 set -u
 objdump=$1 exe=$2 bits=$3
-. "$(dirname "${BASH_SOURCE[0]}")/prerequisites.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/opening.sh"
 need_command file file
 need_command "$objdump" binutils-mingw-w64
 need_command "${objdump%objdump}windres" binutils-mingw-w64
 need_program "$exe"
-need_end
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+begin
 
 case "$bits" in
   32) format='PE32 executable (console) Intel 80386' ;;

@@ -11,11 +11,10 @@ set -u
 set -f  # arguments like /?? are no file patterns here
 jetzt=$(readlink -f "$1")
 . "$(dirname "$0")/../wine/env.sh"
-. "$(dirname "${BASH_SOURCE[0]}")/prerequisites.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/opening.sh"
 wine_needs "$1"
-need_end
+begin
 wine_test_session
-. "$(dirname "${BASH_SOURCE[0]}")/expect.sh"
 
 # $wine runs a program of the same kind as jetzt; at_instant INSTANT ...
 # runs it with the clock frozen at INSTANT (local time of TZ). No run may

@@ -110,16 +110,11 @@ wine_down() {
   "$WINESERVER" -k </dev/null >/dev/null 2>&1 || true
 }
 
-# For a test script: a scratch folder $work, removed at the script's end,
-# and a wine server for its runs. A server the caller runs stays; one
-# started here is stopped at the end.
+# For a test script, after begin (tests/e2e/opening.sh): a wine server for
+# its runs. A server the caller runs stays; one started here is stopped at
+# the script's end.
 wine_test_session() {
-  work=$(mktemp -d)
-  if wine_up; then
-    trap 'wine_down; rm -rf "$work"' EXIT
-  else
-    trap 'rm -rf "$work"' EXIT
-  fi
+  if wine_up; then at_exit wine_down; fi
 }
 
 # Builds the frozen clock of tests/fakeclock for the 32-bit Wine into DIR
