@@ -148,12 +148,22 @@ wine32() {
     "${namespace[@]}" qemu-i386 "$WINE32" "$@"
 }
 
+# The kind of a Windows program as frozen.sh takes it, 32 or 64; fails for
+# a file that is no Windows program.
+wine_bits() {  # wine_bits PROGRAM.exe
+  case "$(file -b "$1" 2>/dev/null)" in
+    PE32+*) echo 64 ;;
+    PE32*) echo 32 ;;
+    *) return 1 ;;
+  esac
+}
+
 # Names to the need_* checks of tests/e2e/prerequisites.sh what running
 # PROGRAM (a Windows program of either kind) takes here.
 wine_needs() {  # wine_needs PROGRAM.exe
   need_file "$WINE64" wine64
   case "$(file -b "$1" 2>/dev/null)" in
-    PE32+*) need_command faketime faketime; need_command gcc gcc ;;
+    PE32+*) need_command gcc gcc ;;
     PE32*)
       need_file "$WINE32" wine32:i386
       need_command qemu-i386 qemu-user/bookworm-backports
