@@ -21,7 +21,7 @@ using rtl::TFormatSettings;
 std::string LinesOf(const SystemTime& now, const TFormatSettings& settings) {
   FakeOs os;
   os.acp = rtl::kCodePageUtf8;
-  rtl::StdOutputStream out(os, rtl::OutputCodePage(os));
+  rtl::StdOutputStream out(os);
   ShowDateTime(out, now, settings);
   out.Flush();
   return os.written[1];

@@ -13,7 +13,7 @@ using jetzt_testing::FakeOs;
 TEST(ConsoleWriteTest, LineEndsAndEmptyTexts) {
   FakeOs os;
   os.fileKind[1] = rtl::FileKind::Char;
-  rtl::StdOutputStream out(os, rtl::OutputCodePage(os));
+  rtl::StdOutputStream out(os);
   ConsoleWriteLn(out, u"");
   ConsoleWrite(out, u"");
   ConsoleWriteLn(out, u"x");
@@ -28,7 +28,7 @@ TEST(ConsoleWriteTest, LinesOfAnyLengthKeepTheirEnd) {
   for (std::size_t length : {159, 160, 161, 1000}) {
     FakeOs os;
     os.fileKind[1] = rtl::FileKind::Disk;
-    rtl::StdOutputStream out(os, rtl::OutputCodePage(os));
+    rtl::StdOutputStream out(os);
     ConsoleWriteLn(out, rtl::Text(length, u'x'));
     out.Flush();
     EXPECT_EQ(os.written[1], std::string(length, 'x') + "\r\n") << length;
@@ -38,14 +38,14 @@ TEST(ConsoleWriteTest, LinesOfAnyLengthKeepTheirEnd) {
 TEST(ConsoleWriteTest, EmptyTextOnUnusableOutputRaisesNothing) {
   FakeOs os;
   os.fileKind[1] = rtl::FileKind::Unknown;
-  rtl::StdOutputStream out(os, rtl::OutputCodePage(os));
+  rtl::StdOutputStream out(os);
   EXPECT_NO_THROW(ConsoleWrite(out, u""));
 }
 
 TEST(ShowProgramInfoTest, NoticeIsOneLineWrittenInTwoPieces) {
   FakeOs os;
   os.fileKind[1] = rtl::FileKind::Char;
-  rtl::StdOutputStream out(os, rtl::OutputCodePage(os));
+  rtl::StdOutputStream out(os);
   ShowProgramInfo(out, u"tool.exe", u"2009-2019", u"V1.01");
   ASSERT_EQ(os.outputWrites.size(), 4u);
   EXPECT_EQ(os.outputWrites[0], "tool.exe V1.01 (D10.3)\r\n");

@@ -68,8 +68,7 @@ class Os {
   virtual ~Os() = default;
 
   // Runs first at start-up: takes the standard handles, reads the ANSI
-  // code page and sets up the user's locale. Calls into the system only
-  // and throws nothing.
+  // code page and sets up the user's locale.
   virtual void Startup() = 0;
 
   // Process.

@@ -12,7 +12,7 @@ namespace rtl {
 namespace {
 
 struct ProcessState {
-  ProcessState(Os& os, std::uint32_t outputCodePage) : os(os), stdOut(os, outputCodePage) {}
+  explicit ProcessState(Os& os) : os(os), stdOut(os) {}
   Os& os;
   TFormatSettings formatSettings;
   StdOutputStream stdOut;
@@ -135,16 +135,15 @@ Text LastResortText(TextView className, TextView moduleName, std::uintptr_t offs
 
 int RunProcess(Os& os, const Module* modules, std::size_t moduleCount, const MainFlow& mainFlow) {
   // The runtime's own start-up comes first: the system's handles and
-  // locale, the output's code page for the whole run, then the format
-  // settings filled from that locale.
-  std::set_terminate(Terminate);
-  os.Startup();
-  ProcessState state(os, OutputCodePage(os));
+  // locale, then the format settings filled from that locale.
+  ProcessState state(os);
   g_state = &state;
+  std::set_terminate(Terminate);
 
   std::size_t started = 0;
   int exitStatus;
   try {
+    os.Startup();
     // Room for the exit procedures: registering one must not fail for want
     // of memory, or it would not run at the end.
     state.exitProcs.reserve(kExitProcRoom);

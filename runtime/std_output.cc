@@ -8,14 +8,15 @@
 
 namespace rtl {
 
-std::uint32_t OutputCodePage(Os& os) {
-  std::uint32_t codePage = 0;
-  if (os.GetFileType(StdHandle::Output) == FileKind::Char) codePage = os.GetConsoleOutputCP();
-  return codePage != 0 ? codePage : os.GetACP();
-}
-
 ErrorNumber StdOutputStream::Open() {
   FileKind kind = os_.GetFileType(StdHandle::Output);
+  if (!codePageChosen_) {
+    // The code page is chosen at the first attempt and kept for the run.
+    std::uint32_t codePage = 0;
+    if (kind == FileKind::Char) codePage = os_.GetConsoleOutputCP();
+    codePage_ = codePage != 0 ? codePage : os_.GetACP();
+    codePageChosen_ = true;
+  }
   if (kind == FileKind::Unknown) return kErrorStreamNotOpen;
   flushEachWrite_ = kind == FileKind::Char;
   open_ = true;

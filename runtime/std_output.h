@@ -12,20 +12,13 @@
 
 namespace rtl {
 
-// The code page of standard output, chosen once at start-up: a character
-// device's is the console's output code page, anything else's (and a
-// character device's without a console) the ANSI code page.
-std::uint32_t OutputCodePage(Os& os);
-
 class StdOutputStream {
  public:
   static constexpr std::size_t kBufferSize = 128;
   // Bytes of a converted text that Write keeps on the stack.
   static constexpr std::size_t kStackBytes = 512;
 
-  // codePage: what every text is converted to, for the whole run
-  // (OutputCodePage).
-  StdOutputStream(Os& os, std::uint32_t codePage) : os_(os), codePage_(codePage) {}
+  explicit StdOutputStream(Os& os) : os_(os) {}
   StdOutputStream(const StdOutputStream&) = delete;
   StdOutputStream& operator=(const StdOutputStream&) = delete;
 
@@ -51,9 +44,10 @@ class StdOutputStream {
   ErrorNumber WriteBuffer();
 
   Os& os_;
-  std::uint32_t codePage_;
   bool open_ = false;
+  bool codePageChosen_ = false;
   bool flushEachWrite_ = false;
+  std::uint32_t codePage_ = 0;
   std::size_t used_ = 0;
   char buffer_[kBufferSize] = {};
 };

@@ -13,7 +13,7 @@ using jetzt_testing::FakeOs;
 TEST(StdOutputStreamTest, DiskFileCollects128ByteBlocksAndTheRestAtFlush) {
   FakeOs os;
   os.fileKind[1] = FileKind::Disk;
-  StdOutputStream out(os, OutputCodePage(os));
+  StdOutputStream out(os);
   out.Write(Text(100, u'a'));
   EXPECT_TRUE(os.outputWrites.empty());
   out.Write(Text(200, u'b'));
@@ -30,7 +30,7 @@ TEST(StdOutputStreamTest, DiskFileCollects128ByteBlocksAndTheRestAtFlush) {
 TEST(StdOutputStreamTest, CharacterDeviceGetsEveryWriteAtOnceIn128BytePieces) {
   FakeOs os;
   os.fileKind[1] = FileKind::Char;
-  StdOutputStream out(os, OutputCodePage(os));
+  StdOutputStream out(os);
   out.Write(u"a");
   out.Write(Text(300, u'b'));
   ASSERT_EQ(os.outputWrites.size(), 4u);
@@ -55,7 +55,7 @@ TEST(StdOutputStreamTest, CodePageByKindOfOutput) {
     FakeOs os;
     os.fileKind[1] = c.kind;
     os.consoleCP = c.consoleCP;
-    StdOutputStream out(os, OutputCodePage(os));
+    StdOutputStream out(os);
     out.Write(u"Jänner");
     out.Flush();
     EXPECT_EQ(os.written[1], c.bytes);
@@ -70,7 +70,7 @@ TEST(StdOutputStreamTest, TextsAroundTheStackLimitArriveWhole) {
     FakeOs os;
     os.fileKind[1] = FileKind::Char;
     os.consoleCP = kCodePageUtf8;  // two bytes for each "ä"
-    StdOutputStream out(os, OutputCodePage(os));
+    StdOutputStream out(os);
     out.Write(Text(units, u'ä'));
     std::string expected;
     for (std::size_t i = 0; i < units; ++i) expected += "\xC3\xA4";
@@ -82,7 +82,7 @@ TEST(StdOutputStreamTest, TextsAroundTheStackLimitArriveWhole) {
 TEST(StdOutputStreamTest, EmptyTextNeverOpensOrFails) {
   FakeOs os;
   os.fileKind[1] = FileKind::Unknown;
-  StdOutputStream out(os, OutputCodePage(os));
+  StdOutputStream out(os);
   out.Write(u"");
   EXPECT_FALSE(out.IsOpen());
   EXPECT_EQ(os.writeCalls, 0);
@@ -91,7 +91,7 @@ TEST(StdOutputStreamTest, EmptyTextNeverOpensOrFails) {
 TEST(StdOutputStreamTest, UnusableOutputFailsWith105AtEveryWrite) {
   FakeOs os;
   os.fileKind[1] = FileKind::Unknown;
-  StdOutputStream out(os, OutputCodePage(os));
+  StdOutputStream out(os);
   for (int attempt = 0; attempt < 2; ++attempt) {
     try {
       out.Write(u"x");
@@ -109,7 +109,7 @@ TEST(StdOutputStreamTest, FailedBufferAndRestOfItsTextAreLostThenWritingGoesOn) 
   FakeOs os;
   os.fileKind[1] = FileKind::Disk;
   os.failWriteNumber = 1;
-  StdOutputStream out(os, OutputCodePage(os));
+  StdOutputStream out(os);
   out.Write(Text(100, u'a'));
   try {
     out.Write(Text(300, u'b'));  // the first full buffer fails
@@ -129,7 +129,7 @@ TEST(StdOutputStreamTest, FlushReportsTheErrorOfTheLastWrite) {
   os.fileKind[1] = FileKind::Pipe;
   os.failWriteNumber = 1;
   os.failError = 232;
-  StdOutputStream out(os, OutputCodePage(os));
+  StdOutputStream out(os);
   out.Write(u"x");
   EXPECT_EQ(out.Flush(), 232u);
   EXPECT_EQ(out.Flush(), 0u);  // the lost bytes are not tried again
@@ -159,7 +159,7 @@ TEST(StdOutputStreamTest, CloseWritesOutThenClosesAndGivesTheFirstError) {
     os.failWriteNumber = c.failWriteNumber;
     os.failError = 232;
     os.closeError = c.closeError;
-    StdOutputStream out(os, OutputCodePage(os));
+    StdOutputStream out(os);
     if (c.write) out.Write(u"x");
     EXPECT_EQ(out.Close(), c.expected);
     std::string events;
