@@ -11,6 +11,7 @@
 #include "runtime/exceptions.h"
 #include "runtime/os.h"
 #include "runtime/process.h"
+#include "runtime/std_output.h"
 
 namespace jetzt {
 namespace {
@@ -26,36 +27,37 @@ constexpr rtl::Module kModules[] = {
     {LxKonsole::Initialize, nullptr},
 };
 
-void ReportException(rtl::TextView className, rtl::TextView message) {
-  rtl::Platform().MessageBeep();
-  LxKonsole::ConsoleWriteLn(u"");
-  LxKonsole::ConsoleWriteLn(rtl::Text(className) + u": " + rtl::Text(message));
+void ReportException(rtl::Os& os, rtl::StdOutputStream& out, rtl::TextView className,
+                     rtl::TextView message) {
+  os.MessageBeep();
+  LxKonsole::ConsoleWriteLn(out, u"");
+  LxKonsole::ConsoleWriteLn(out, rtl::Text(className) + u": " + rtl::Text(message));
 }
 
 // Exit procedure: puts back the error mode of the start.
 void RestoreErrorMode() { rtl::Platform().SetErrorMode(SavedErrorMode); }
 
 // Prints the header framed by two empty lines.
-void ShowHeader() {
-  LxKonsole::ConsoleWriteLn(u"");
-  LxKonsole::ShowProgramInfo(kYears, kVersion);
-  LxKonsole::ConsoleWriteLn(u"");
+void ShowHeader(rtl::Os& os, rtl::StdOutputStream& out) {
+  LxKonsole::ConsoleWriteLn(out, u"");
+  LxKonsole::ShowProgramInfo(out, rtl::ProgramFileName(os), kYears, kVersion);
+  LxKonsole::ConsoleWriteLn(out, u"");
 }
 
 // The main flow: header, parameter check, date and time, with one handler
-// that reports a failure on standard output.
-int MainFlow() {
+// that reports a failure on out.
+int MainFlow(rtl::Os& os, rtl::StdOutputStream& out) {
   try {
-    SavedErrorMode = rtl::Platform().SetErrorMode(rtl::kErrorModeFailCriticalErrors);
+    SavedErrorMode = os.SetErrorMode(rtl::kErrorModeFailCriticalErrors);
     rtl::AddExitProc(RestoreErrorMode);
-    ShowHeader();
+    ShowHeader(os, out);
     if (CheckParameters()) ShowDateTime();
     return 0;
   } catch (const rtl::Exception& e) {
-    ReportException(e.ClassName(), e.Message());
+    ReportException(os, out, e.ClassName(), e.Message());
   } catch (const std::bad_alloc&) {
     rtl::EOutOfMemory e;
-    ReportException(e.ClassName(), e.Message());
+    ReportException(os, out, e.ClassName(), e.Message());
   }
   // A reported failure is still a failure of the run.
   return 1;
@@ -64,7 +66,10 @@ int MainFlow() {
 }  // namespace
 
 int Run(rtl::Os& os) {
-  return rtl::RunProcess(os, kModules, sizeof kModules / sizeof kModules[0], MainFlow);
+  // The stream exists once the runtime has started, so the main flow takes
+  // it from there; everything below is handed what it works on.
+  auto mainFlow = [&os] { return MainFlow(os, rtl::StdOut()); };
+  return rtl::RunProcess(os, kModules, sizeof kModules / sizeof kModules[0], mainFlow);
 }
 
 }  // namespace jetzt

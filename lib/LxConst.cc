@@ -1,6 +1,5 @@
 #include "lib/LxConst.h"
 
-#include "runtime/os.h"
 #include "runtime/process.h"
 
 namespace LxConst {
@@ -10,13 +9,11 @@ constexpr rtl::TextView kJanUpper = u"JAN";
 constexpr rtl::TextView kMrzUpper = u"MRZ";
 constexpr rtl::TextView kJanuarUpper = u"JANUAR";
 
-rtl::Text UpperCased(const rtl::Text& name, TUpperCase upperCase) {
+rtl::Text UpperCased(const rtl::Text& name, const TUpperCase& upperCase) {
   rtl::Text copy = name;
   upperCase(copy);
   return copy;
 }
-
-void SystemUpperCase(rtl::Text& text) { rtl::Platform().UpperCase(text); }
 
 }  // namespace
 
@@ -48,7 +45,7 @@ void AdjustMonthNames(rtl::TFormatSettings& settings, TUpperCase upperCase) {
 void Initialize() {
   rtl::TFormatSettings& settings = rtl::FormatSettings();
   StripShortDayNameDots(settings);
-  AdjustMonthNames(settings, SystemUpperCase);
+  AdjustMonthNames(settings, TUpperCase(rtl::Platform()));
 }
 
 }  // namespace LxConst

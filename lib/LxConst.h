@@ -7,13 +7,27 @@
 #include <initializer_list>
 
 #include "runtime/format_settings.h"
+#include "runtime/os.h"
 #include "runtime/text.h"
 
 namespace LxConst {
 
-// Upper-cases a text in place, one UTF-16 unit to one unit: the system's
-// rules in the program (rtl::Os::UpperCase), any rules in a test.
-using TUpperCase = void (*)(rtl::Text& text);
+// Upper-cases a text in place, one UTF-16 unit to one unit, by the rules of
+// the system it carries (rtl::Os::UpperCase): the running system in the
+// program, a fake in a test. One made without a system changes nothing and
+// tests false.
+class TUpperCase {
+ public:
+  TUpperCase() = default;
+  explicit TUpperCase(rtl::Os& os) : os_(&os) {}
+  explicit operator bool() const { return os_ != nullptr; }
+  void operator()(rtl::Text& text) const {
+    if (os_ != nullptr) os_->UpperCase(text);
+  }
+
+ private:
+  rtl::Os* os_ = nullptr;
+};
 
 // A set of byte-sized characters: one membership bit for each code from 0
 // to 255. A character whose code is above 255 is never a member.
@@ -39,7 +53,7 @@ void StripShortDayNameDots(rtl::TFormatSettings& settings);
 void AdjustMonthNames(rtl::TFormatSettings& settings, TUpperCase upperCase);
 
 // Start-up of the module: both adjustments, in that order, of the
-// process-wide record, with the system's upper-casing.
+// process-wide record, with the running system's upper-casing.
 void Initialize();
 
 }  // namespace LxConst

@@ -5,7 +5,6 @@
 #include <array>
 
 #include "runtime/process.h"
-#include "runtime/unicode_upper_case.h"
 #include "testing/process_fixture.h"
 
 namespace LxConst {
@@ -13,10 +12,6 @@ namespace {
 
 using jetzt_testing::FakeOs;
 using rtl::Text;
-
-void UnicodeUpperCase(Text& text) {
-  for (char16_t& unit : text) unit = rtl::UnicodeUpperCase(unit);
-}
 
 TEST(StripShortDayNameDotsTest, RemovesOneTrailingFullStop) {
   rtl::TFormatSettings s;
@@ -30,7 +25,8 @@ TEST(AdjustMonthNamesTest, ShortNamesOfJanuaryAndMarch) {
   rtl::TFormatSettings s;
   s.ShortMonthNames = {u"Jan", u"jan", u"JAN",  u"Jan.", u"Jän",  u"Mrz",
                        u"mRz", u"Mär", u"März", u"Mar",  u"Mrz.", u"Dez"};
-  AdjustMonthNames(s, UnicodeUpperCase);
+  FakeOs os;  // Unicode's upper-casing
+  AdjustMonthNames(s, TUpperCase(os));
   EXPECT_EQ(s.ShortMonthNames,
             (std::array<Text, 12>{u"Jän", u"Jän", u"Jän", u"Jan.", u"Jän", u"Mär", u"Mär", u"Mär",
                                   u"März", u"Mar", u"Mrz.", u"Dez"}));
@@ -41,7 +37,8 @@ TEST(AdjustMonthNamesTest, OnlyTheFirstLongJanuarIsReplaced) {
   s.LongMonthNames = {u"January", u"januar", u"Januar", u"Jänner", u"Januar ", u"x",
                       u"x",       u"x",      u"x",      u"x",      u"x",       u"x"};
   s.TimeSeparator = u'.';
-  AdjustMonthNames(s, UnicodeUpperCase);
+  FakeOs os;  // Unicode's upper-casing
+  AdjustMonthNames(s, TUpperCase(os));
   EXPECT_EQ(s.LongMonthNames[0], u"January");
   EXPECT_EQ(s.LongMonthNames[1], u"Jänner");
   EXPECT_EQ(s.LongMonthNames[2], u"Januar");

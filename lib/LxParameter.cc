@@ -13,8 +13,6 @@ rtl::Text EntryAt(const TStringArray& list, std::int32_t index) {
   return list[static_cast<size_t>(index - 1)];
 }
 
-void SystemUpperCase(rtl::Text& text) { rtl::Platform().UpperCase(text); }
-
 }  // namespace
 
 rtl::Text GetParameterString() { return GetParameterString(rtl::Platform()); }
@@ -61,7 +59,8 @@ TStringArray SplitParameterString(rtl::TextView Text, rtl::Os& os) {
 TParamClass::TParamClass(TStringArray Parameters, const LxConst::TCharSet& Parameterzeichen,
                          bool ParameterInGbS) {
   if (Parameters.empty()) Parameters = SplitParameterString(rtl::TextView());
-  ClassifyParameters(Parameters, Parameterzeichen, ParameterInGbS ? SystemUpperCase : nullptr);
+  ClassifyParameters(Parameters, Parameterzeichen,
+                     ParameterInGbS ? LxConst::TUpperCase(rtl::Platform()) : LxConst::TUpperCase());
 }
 
 TParamClass::TParamClass(const TStringArray& Words, const LxConst::TCharSet& Parameterzeichen,
@@ -100,7 +99,7 @@ void TParamClass::StoreToken(rtl::Text& token, bool isSwitch, LxConst::TUpperCas
     FDateien.push_back(std::move(trimmed));
     return;
   }
-  if (upperCase != nullptr && trimmed.size() >= 2) {
+  if (upperCase && trimmed.size() >= 2) {
     rtl::Text second(1, trimmed[1]);
     upperCase(second);
     if (second.size() == 1) trimmed[1] = second[0];

@@ -38,7 +38,7 @@ class TParamClass {
               bool ParameterInGbS);
   // The classification alone: the words as given (none are none), the
   // second character of every switch upper-cased by upperCase, or kept as
-  // it is where upperCase is null.
+  // it is where upperCase carries no system.
   TParamClass(const TStringArray& Words, const LxConst::TCharSet& Parameterzeichen,
               LxConst::TUpperCase upperCase);
 

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "runtime/process.h"
-#include "runtime/unicode_upper_case.h"
 #include "testing/process_fixture.h"
 
 namespace LxParameter {
@@ -14,10 +13,6 @@ namespace {
 using jetzt_testing::FakeOs;
 using rtl::Text;
 using Texts = std::vector<Text>;
-
-void UnicodeUpperCase(Text& text) {
-  for (char16_t& unit : text) unit = rtl::UnicodeUpperCase(unit);
-}
 
 FakeOs WithArguments(const Texts& arguments) {
   FakeOs os;
@@ -60,7 +55,7 @@ TEST(TParamClassTest, ClassifiesTheCommandLine) {
   };
   for (const Case& c : cases) {
     FakeOs os = WithArguments(c.arguments);
-    TParamClass p(SplitParameterString(u"", os), LxConst::TCharSet{'/'}, UnicodeUpperCase);
+    TParamClass p(SplitParameterString(u"", os), LxConst::TCharSet{'/'}, LxConst::TUpperCase(os));
     EXPECT_EQ(AllOf(p, false), c.dateien);
     EXPECT_EQ(AllOf(p, true), c.parameter);
   }
@@ -84,19 +79,20 @@ TEST(TParamClassTest, NoWordsAreTheCommandLineOfTheProcess) {
 
 TEST(TParamClassTest, GivenWordsAndNoUpperCasing) {
   Texts words = {u"/h", u"x-y", u"-z"};
-  TParamClass p(words, LxConst::TCharSet{'/', '-'}, nullptr);
+  TParamClass p(words, LxConst::TCharSet{'/', '-'}, LxConst::TUpperCase());
   EXPECT_EQ(AllOf(p, true), (Texts{u"/h", u"-y", u"-z"}));
   EXPECT_EQ(AllOf(p, false), (Texts{u"x"}));
   EXPECT_EQ(words.size(), 3u);  // the caller's array is unchanged
 }
 
 TEST(TParamClassTest, ReadersOutsideTheRangeGiveEmptyTexts) {
-  TParamClass p(Texts{u"/a", u"f"}, LxConst::TCharSet{'/'}, UnicodeUpperCase);
+  FakeOs os;
+  TParamClass p(Texts{u"/a", u"f"}, LxConst::TCharSet{'/'}, LxConst::TUpperCase(os));
   for (int index : {0, -1, 2, INT32_MIN, INT32_MAX}) {
     EXPECT_EQ(p.Parameter(index), u"");
     EXPECT_EQ(p.Dateien(index), u"");
   }
-  TParamClass none(Texts{u"x"}, LxConst::TCharSet{'/'}, UnicodeUpperCase);
+  TParamClass none(Texts{u"x"}, LxConst::TCharSet{'/'}, LxConst::TUpperCase(os));
   EXPECT_EQ(none.DateienCount(), 1);
   EXPECT_EQ(none.Parameter(1), u"");
 }

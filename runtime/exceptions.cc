@@ -16,13 +16,13 @@ Exception::Exception(Text message, const void* address)
 
 Exception::~Exception() = default;
 
-EInOutError::EInOutError(std::int32_t errorCode)
+EInOutError::EInOutError(ErrorNumber errorCode)
     : Exception(InOutErrorMessage(errorCode), __builtin_return_address(0)), errorCode_(errorCode) {}
 
 EConvertError::EConvertError(Text message)
     : Exception(std::move(message), __builtin_return_address(0)) {}
 
-Text InOutErrorMessage(std::int32_t errorCode) {
+Text InOutErrorMessage(ErrorNumber errorCode) {
   switch (errorCode) {
     case 2:
       return u"Datei nicht gefunden";

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "runtime/os.h"
 #include "runtime/text.h"
 
 namespace rtl {
@@ -33,12 +34,12 @@ class Exception {
 // A failed output. ErrorCode holds the system's error number.
 class EInOutError : public Exception {
  public:
-  explicit EInOutError(std::int32_t errorCode);
+  explicit EInOutError(ErrorNumber errorCode);
   TextView ClassName() const override { return u"EInOutError"; }
-  std::int32_t ErrorCode() const { return errorCode_; }
+  ErrorNumber ErrorCode() const { return errorCode_; }
 
  private:
-  std::int32_t errorCode_;
+  ErrorNumber errorCode_;
 };
 
 // A value that cannot be turned into what is asked of it (a clock reading
@@ -58,9 +59,9 @@ class EOutOfMemory : public Exception {
 };
 
 // The message of EInOutError for an error number.
-Text InOutErrorMessage(std::int32_t errorCode);
+Text InOutErrorMessage(ErrorNumber errorCode);
 
 // Error number of a standard output that cannot be opened.
-constexpr std::int32_t kErrorStreamNotOpen = 105;
+constexpr ErrorNumber kErrorStreamNotOpen = 105;
 
 }  // namespace rtl

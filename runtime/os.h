@@ -39,16 +39,21 @@ constexpr std::uint32_t kCodePageLatin1 = 28591;
 constexpr std::uint32_t kCodePageLatin9 = 28605;
 constexpr std::uint32_t kCodePageWindows1252 = 1252;
 
+// An error number, 0 for none: the system's, by its Windows number, or
+// the runtime's own (kErrorStreamNotOpen). Signed, as EInOutError holds it
+// and its message shows it.
+using ErrorNumber = std::int32_t;
+
 // Error numbers by their Windows names (ERROR_...), also on systems that
 // number their errors otherwise.
-constexpr std::uint32_t kErrorAccessDenied = 5;
-constexpr std::uint32_t kErrorInvalidHandle = 6;
-constexpr std::uint32_t kErrorGenFailure = 31;
-constexpr std::uint32_t kErrorInvalidParameter = 87;
-constexpr std::uint32_t kErrorDiskFull = 112;
-constexpr std::uint32_t kErrorFileTooLarge = 223;
-constexpr std::uint32_t kErrorNoData = 232;  // the pipe is being closed
-constexpr std::uint32_t kErrorIoDevice = 1117;
+constexpr ErrorNumber kErrorAccessDenied = 5;
+constexpr ErrorNumber kErrorInvalidHandle = 6;
+constexpr ErrorNumber kErrorGenFailure = 31;
+constexpr ErrorNumber kErrorInvalidParameter = 87;
+constexpr ErrorNumber kErrorDiskFull = 112;
+constexpr ErrorNumber kErrorFileTooLarge = 223;
+constexpr ErrorNumber kErrorNoData = 232;  // the pipe is being closed
+constexpr ErrorNumber kErrorIoDevice = 1117;
 
 // The console-mode bit of processed output on an output handle and of
 // processed input on an input handle (ENABLE_PROCESSED_OUTPUT and
@@ -97,11 +102,11 @@ class Os {
     return bytes.size();
   }
   // Writes all bytes. Returns 0 or the system's error number.
-  virtual std::uint32_t WriteFile(StdHandle handle, const char* data, std::size_t size) = 0;
+  virtual ErrorNumber WriteFile(StdHandle handle, const char* data, std::size_t size) = 0;
   // Closes a standard handle after its last write. Returns 0 or the error
   // number of a failure the system reports only now (a file system that
   // writes at close).
-  virtual std::uint32_t CloseHandle(StdHandle handle) = 0;
+  virtual ErrorNumber CloseHandle(StdHandle handle) = 0;
 
   // Error mode, beep, clock.
   virtual std::uint32_t SetErrorMode(std::uint32_t mode) = 0;

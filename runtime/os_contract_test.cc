@@ -51,9 +51,9 @@ struct Observed {
   FileKind kind = FileKind::Unknown;
   bool console = true;
   bool consoleSet = true;
-  std::uint32_t writeError = 0;
+  rtl::ErrorNumber writeError = 0;
   std::string received;
-  std::uint32_t closeError = 1;
+  rtl::ErrorNumber closeError = 1;
 };
 
 TEST_P(OsContractTest, StandardOutputLedToAClosedHandleAFileOrAPipe) {

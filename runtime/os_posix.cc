@@ -280,14 +280,14 @@ class PosixOs final : public Os {
     return EncodeTextInto(codePage, text, out, room);
   }
 
-  std::uint32_t WriteFile(StdHandle handle, const char* data, std::size_t size) override {
+  ErrorNumber WriteFile(StdHandle handle, const char* data, std::size_t size) override {
     int fd = Descriptor(handle);
     if (fd < 0) return kErrorInvalidHandle;
     SystemCalls calls;
     return WriteAll(calls, fd, data, size);
   }
 
-  std::uint32_t CloseHandle(StdHandle handle) override {
+  ErrorNumber CloseHandle(StdHandle handle) override {
     int fd = Descriptor(handle);
     if (fd < 0) return 0;
     usable_[fd] = false;

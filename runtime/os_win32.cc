@@ -18,12 +18,6 @@
 //   pipe whose reader is gone.
 // - Texts cross the boundary unit by unit (char16_t <-> wchar_t, both
 //   UTF-16 here); nothing is reinterpreted in place.
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 
 #include <climits>
@@ -173,14 +167,14 @@ class Win32Os final : public Os {
     return bytes;
   }
 
-  std::uint32_t WriteFile(StdHandle handle, const char* data, std::size_t size) override {
+  ErrorNumber WriteFile(StdHandle handle, const char* data, std::size_t size) override {
     HANDLE h = Handle(handle);
     while (size > 0) {
       DWORD chunk = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
       DWORD written = 0;
       if (!::WriteFile(h, data, chunk, &written, nullptr)) {
         DWORD error = GetLastError();
-        return error != ERROR_SUCCESS ? error : ERROR_WRITE_FAULT;
+        return static_cast<ErrorNumber>(error != ERROR_SUCCESS ? error : ERROR_WRITE_FAULT);
       }
       // A device that takes nothing would keep this loop going for ever.
       if (written == 0) return ERROR_WRITE_FAULT;
@@ -193,7 +187,7 @@ class Win32Os final : public Os {
   // The handle is left for the system to close at exit: WriteFile has
   // already reported what a file, a pipe or a console can fail with, and
   // closing one of them reports nothing more.
-  std::uint32_t CloseHandle(StdHandle) override { return 0; }
+  ErrorNumber CloseHandle(StdHandle) override { return 0; }
 
   std::uint32_t SetErrorMode(std::uint32_t mode) override { return ::SetErrorMode(mode); }
 

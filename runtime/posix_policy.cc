@@ -19,7 +19,7 @@ char16_t SeparatorOfTimeFormat(std::string_view format) {
   return u':';
 }
 
-std::uint32_t WindowsErrorOf(int error) {
+ErrorNumber WindowsErrorOf(int error) {
   switch (error) {
     case EACCES:
     case EPERM:

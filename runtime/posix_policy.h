@@ -114,7 +114,7 @@ inline LanginfoEntry LanginfoEntryOf(LocaleItem item, int index) {
 char16_t SeparatorOfTimeFormat(std::string_view format);
 
 // The Windows error number of a failed write's errno value.
-std::uint32_t WindowsErrorOf(int error);
+ErrorNumber WindowsErrorOf(int error);
 
 // The system adds " (deleted)" to the link of a program file removed while
 // it runs. A path that ends so may also name a file really so called: only

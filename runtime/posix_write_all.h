@@ -22,7 +22,7 @@ namespace rtl {
 // Writes all bytes. Returns 0 or the Windows error number of the failure;
 // bytes written before it stay written.
 template <typename Calls>
-std::uint32_t WriteAll(Calls& calls, int fd, const char* data, std::size_t size) {
+ErrorNumber WriteAll(Calls& calls, int fd, const char* data, std::size_t size) {
   while (size > 0) {
     auto n = calls.Write(fd, data, size);
     if (n > 0) {
@@ -45,7 +45,7 @@ std::uint32_t WriteAll(Calls& calls, int fd, const char* data, std::size_t size)
 // number of what the system reports only now. Never tried again: on Linux
 // the descriptor is gone whatever close returns.
 template <typename Calls>
-std::uint32_t CloseAfterLastWrite(Calls& calls, int fd) {
+ErrorNumber CloseAfterLastWrite(Calls& calls, int fd) {
   return calls.Close(fd) == 0 ? 0 : WindowsErrorOf(errno);
 }
 

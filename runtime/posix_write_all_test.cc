@@ -62,7 +62,7 @@ TEST(WriteAllTest, RetriesWaitsAndContinuesUntilEveryByteIsWritten) {
   struct Case {
     const char* what;
     std::vector<int> answers;
-    std::uint32_t error;
+    ErrorNumber error;
     std::string received;
     const char* events;
   } const kCases[] = {
@@ -138,7 +138,7 @@ TEST(WriteAllTest, RefusedWriteReachesTheUserAsItsMessage) {
 TEST(CloseAfterLastWriteTest, ReportsWhatTheSystemSaysOnlyAtClose) {
   struct Case {
     int closeErrno;
-    std::uint32_t error;
+    ErrorNumber error;
   } const kCases[] = {
       {0, 0},
       {ENOSPC, kErrorDiskFull},  // a file system that writes at close

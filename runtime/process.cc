@@ -99,10 +99,9 @@ int EndProcess(const Module* modules, std::size_t started, int exitStatus) {
   g_state->os.RestoreConsoleModes();
   // A lost last write, or an error that the system reports only at close,
   // is reported, so that no failure passes for success.
-  if (std::uint32_t error = g_state->stdOut.Close()) {
+  if (ErrorNumber error = g_state->stdOut.Close()) {
     try {
-      EInOutError e(static_cast<std::int32_t>(error));
-      Text line = Text(e.ClassName()) + u": " + Text(e.Message()) + u"\r\n";
+      Text line = u"EInOutError: " + InOutErrorMessage(error) + u"\r\n";
       WriteToStdError(g_state->os, line);
     } catch (...) {
       static constexpr char kFixed[] = "EInOutError\r\n";

@@ -8,7 +8,7 @@
 
 namespace rtl {
 
-std::uint32_t StdOutputStream::Open() {
+ErrorNumber StdOutputStream::Open() {
   FileKind kind = os_.GetFileType(StdHandle::Output);
   if (!codePageChosen_) {
     // The code page is chosen at the first attempt and kept for the run.
@@ -23,7 +23,7 @@ std::uint32_t StdOutputStream::Open() {
   return 0;
 }
 
-std::uint32_t StdOutputStream::WriteBuffer() {
+ErrorNumber StdOutputStream::WriteBuffer() {
   std::size_t size = used_;
   used_ = 0;  // a failed buffer is lost, not written again
   return os_.WriteFile(StdHandle::Output, buffer_, size);
@@ -32,7 +32,7 @@ std::uint32_t StdOutputStream::WriteBuffer() {
 void StdOutputStream::Write(TextView text) {
   if (text.empty()) return;
   if (!open_) {
-    if (std::uint32_t error = Open()) throw EInOutError(static_cast<std::int32_t>(error));
+    if (ErrorNumber error = Open()) throw EInOutError(error);
   }
   // A text of usual length is converted on the stack, a longer one on the
   // heap: no allocation per line (docs/performance.md).
@@ -45,7 +45,7 @@ void StdOutputStream::Write(TextView text) {
     bytes = onHeap.data();
     size = onHeap.size();
   }
-  std::uint32_t error = 0;
+  ErrorNumber error = 0;
   std::size_t done = 0;
   while (done < size) {
     std::size_t room = kBufferSize - used_;
@@ -59,19 +59,19 @@ void StdOutputStream::Write(TextView text) {
     }
   }
   if (error == 0 && flushEachWrite_ && used_ > 0) error = WriteBuffer();
-  if (error != 0) throw EInOutError(static_cast<std::int32_t>(error));
+  if (error != 0) throw EInOutError(error);
 }
 
-std::uint32_t StdOutputStream::Flush() {
+ErrorNumber StdOutputStream::Flush() {
   if (!open_ || used_ == 0) return 0;
   return WriteBuffer();
 }
 
-std::uint32_t StdOutputStream::Close() {
+ErrorNumber StdOutputStream::Close() {
   if (!open_) return 0;
-  std::uint32_t error = Flush();
+  ErrorNumber error = Flush();
   open_ = false;
-  std::uint32_t closeError = os_.CloseHandle(StdHandle::Output);
+  ErrorNumber closeError = os_.CloseHandle(StdHandle::Output);
   return error != 0 ? error : closeError;
 }
 

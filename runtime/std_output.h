@@ -7,11 +7,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "runtime/os.h"
 #include "runtime/text.h"
 
 namespace rtl {
-
-class Os;
 
 class StdOutputStream {
  public:
@@ -30,19 +29,19 @@ class StdOutputStream {
 
   // Writes what the buffer still holds and empties it. Never throws;
   // returns 0 or the error number of the failed write.
-  std::uint32_t Flush();
+  ErrorNumber Flush();
 
   // The stream's end: writes what the buffer still holds and closes
   // standard output, where the stream was ever opened. Never throws;
   // returns 0 or the error number of the first that failed, the write or
   // the close.
-  std::uint32_t Close();
+  ErrorNumber Close();
 
   bool IsOpen() const { return open_; }
 
  private:
-  std::uint32_t Open();
-  std::uint32_t WriteBuffer();
+  ErrorNumber Open();
+  ErrorNumber WriteBuffer();
 
   Os& os_;
   bool open_ = false;

@@ -142,8 +142,8 @@ TEST(StdOutputStreamTest, CloseWritesOutThenClosesAndGivesTheFirstError) {
     const char* what;
     bool write;
     int failWriteNumber;
-    std::uint32_t closeError;
-    std::uint32_t expected;
+    ErrorNumber closeError;
+    ErrorNumber expected;
     const char* lastEvents;
   } const kCases[] = {
       {"both succeed", true, 0, 0, 0, "write 1|close 1"},

@@ -57,6 +57,4 @@ Text ExtractFileName(TextView path, TextView delimiters) {
   return Text(pos == TextView::npos ? path : path.substr(pos + 1));
 }
 
-Text AsciiToText(std::string_view ascii) { return Text(ascii.begin(), ascii.end()); }
-
 }  // namespace rtl

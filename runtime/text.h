@@ -32,7 +32,4 @@ void AppendInt(Text& out, std::int64_t value, int minDigits = 1);
 // The part of a path after the last of the given delimiter characters.
 Text ExtractFileName(TextView path, TextView delimiters);
 
-// A text made of ASCII bytes (for literals that start life as char).
-Text AsciiToText(std::string_view ascii);
-
 }  // namespace rtl

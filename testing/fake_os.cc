@@ -82,7 +82,7 @@ std::string FakeOs::Encode(std::uint32_t codePage, rtl::TextView text) {
   return rtl::EncodeText(codePage, text);
 }
 
-std::uint32_t FakeOs::WriteFile(rtl::StdHandle handle, const char* data, std::size_t size) {
+rtl::ErrorNumber FakeOs::WriteFile(rtl::StdHandle handle, const char* data, std::size_t size) {
   ++writeCalls;
   bool isOutput = handle == rtl::StdHandle::Output;
   if (writeCalls == failWriteNumber || (isOutput && failAllOutputWrites) ||
@@ -104,7 +104,7 @@ std::uint32_t FakeOs::SetErrorMode(std::uint32_t mode) {
   return previous;
 }
 
-std::uint32_t FakeOs::CloseHandle(rtl::StdHandle handle) {
+rtl::ErrorNumber FakeOs::CloseHandle(rtl::StdHandle handle) {
   events.push_back("close " + std::to_string(IndexOf(handle)));
   return handle == rtl::StdHandle::Output ? closeError : 0;
 }

@@ -33,9 +33,9 @@ class FakeOs : public rtl::Os {
   // every handle) fails, or every call on standard output does.
   int failWriteNumber = 0;
   bool failAllOutputWrites = false;
-  std::uint32_t failError = rtl::kErrorDiskFull;
+  rtl::ErrorNumber failError = rtl::kErrorDiskFull;
   // What closing standard output reports (0: success).
-  std::uint32_t closeError = 0;
+  rtl::ErrorNumber closeError = 0;
   bool clockFails = false;
 
   // --- Records ------------------------------------------------------------
@@ -63,8 +63,8 @@ class FakeOs : public rtl::Os {
   std::uint32_t GetACP() override { return acp; }
   std::uint32_t GetOEMCP() override { return oemcp; }
   std::string Encode(std::uint32_t codePage, rtl::TextView text) override;
-  std::uint32_t WriteFile(rtl::StdHandle handle, const char* data, std::size_t size) override;
-  std::uint32_t CloseHandle(rtl::StdHandle handle) override;
+  rtl::ErrorNumber WriteFile(rtl::StdHandle handle, const char* data, std::size_t size) override;
+  rtl::ErrorNumber CloseHandle(rtl::StdHandle handle) override;
   std::uint32_t SetErrorMode(std::uint32_t mode) override;
   void MessageBeep() override { events.emplace_back("beep"); }
   bool GetLocalTime(rtl::SystemTime& now) override;

@@ -1,11 +1,5 @@
 // The contract's harness on Windows (under Wine in the cross builds):
 // standard output is led by SetStdHandle.
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 
 #include <cstdio>

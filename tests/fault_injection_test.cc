@@ -38,7 +38,7 @@ using jetzt_testing::FakeOs;
 class BreakingOs : public FakeOs {
  public:
   bool failLaterWritesToo = false;
-  std::uint32_t WriteFile(rtl::StdHandle handle, const char* data, std::size_t size) override {
+  rtl::ErrorNumber WriteFile(rtl::StdHandle handle, const char* data, std::size_t size) override {
     if (failLaterWritesToo && failWriteNumber > 0 && writeCalls + 1 >= failWriteNumber)
       failAllOutputWrites = true;
     return FakeOs::WriteFile(handle, data, size);

@@ -102,7 +102,7 @@ class CountingOs : public FakeOs {
     g_allocations.counting = ++errorModeCalls == 1;
     return previous;
   }
-  std::uint32_t WriteFile(rtl::StdHandle handle, const char* data, std::size_t size) override {
+  rtl::ErrorNumber WriteFile(rtl::StdHandle handle, const char* data, std::size_t size) override {
     Paused paused;
     return FakeOs::WriteFile(handle, data, size);
   }

@@ -14,7 +14,7 @@
 # (documented_build.sh).
 # Usage: check_examples.sh path/to/jetzt FILE...
 set -euo pipefail
-. "$(dirname "${BASH_SOURCE[0]}")/../e2e/prerequisites.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/../e2e/opening.sh"
 . "$(dirname "${BASH_SOURCE[0]}")/documented_build.sh"
 need_command faketime faketime
 need_command perl perl
@@ -24,12 +24,10 @@ need_locale fi_FI.UTF-8
 need_file /usr/share/zoneinfo/Europe/Vienna tzdata
 need_program "$1"
 need_build_texts "$1"
-need_end
+begin
 load_build_texts
 jetzt=$(readlink -f "$1")
 shift
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 mkdir "$work/bin"
 ln -s "$jetzt" "$work/bin/jetzt"
 # An absolute instant, so that a TZ of the example's own shows that zone's

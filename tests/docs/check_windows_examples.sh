@@ -15,19 +15,19 @@ set -euo pipefail
 jetzt=$(readlink -f "$1")
 text=$2
 . "$(dirname "$0")/../wine/env.sh"
-. "$(dirname "${BASH_SOURCE[0]}")/../e2e/prerequisites.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/../e2e/opening.sh"
 . "$(dirname "${BASH_SOURCE[0]}")/documented_build.sh"
 need_file "$WINE64" wine64
-need_command faketime faketime
+need_command gcc gcc
 need_command perl perl
 need_program "$1"
 need_build_texts "$1"
-need_end
+begin
 load_build_texts
 wine_test_session
+export JETZT_CLOCK_DIR=$work/clock
 mkdir "$work/run" "$work/examples"
 cp "$jetzt" "$work/run/jetzt.exe"
-failures=0
 
 # Cuts the text into files: examples/N.bat NAME.bat for each batch file
 # (its first line the name), examples/N.cmd for each prompt block.
@@ -68,8 +68,8 @@ for example in "$work"/examples/*.cmd; do
   read -r -a command <<<"${prompt#'C:\>'}"
   set +f
   status=0
-  (cd "$work/run" && LC_ALL=de_DE.UTF-8 timeout 60 faketime -f '2026-01-15 23:59:59' \
-    "$WINE64" cmd /c "${command[@]}") >"$work/out" 2>"$work/err" || status=$?
+  (cd "$work/run" && LC_ALL=de_DE.UTF-8 timeout 60 "$JETZT_WINE_DIR/frozen.sh" 64 \
+    '2026-01-15 23:59:59' cmd /c "${command[@]}") >"$work/out" 2>"$work/err" || status=$?
   iconv -f CP1252 -t UTF-8 "$work/out" | normalize | as_documented >"$work/actual"
   if [ "$status" -ne 0 ] || [ -s "$work/err" ]; then
     echo "FAIL: $text: example \"$prompt\" ends with status $status; standard error:"

@@ -7,14 +7,13 @@
 # Usage: adverse_conditions_test.sh path/to/jetzt (a build whose C library
 # is shared, so that faketime reaches its clock)
 set -u
-. "$(dirname "${BASH_SOURCE[0]}")/prerequisites.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/opening.sh"
 need_command faketime faketime
 need_program "$1"
-need_end
+begin
 jetzt=$(readlink -f "$1")
-work=$(mktemp -d)
-trap 'umount "$work/full" 2>/dev/null; rm -rf "$work"' EXIT
-. "$(dirname "${BASH_SOURCE[0]}")/expect.sh"
+unmount_full() { umount "$work/full" 2>/dev/null; true; }
+at_exit unmount_full
 
 header=$(header_of jetzt)
 

@@ -6,18 +6,15 @@
 # (the frozen clock of tests/fakeclock, which gives the instant as seconds
 # of the system's count: a leap second has one of its own under right/)
 set -u
-. "$(dirname "${BASH_SOURCE[0]}")/prerequisites.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/opening.sh"
 need_command localedef locales
 need_file /usr/share/zoneinfo/right/UTC tzdata
 need_file /usr/share/i18n/charmaps/ISO-8859-1.gz locales
 need_program "$1"
 need_program "${2:-fake_clock.so}"
-need_end
+begin
 jetzt=$(readlink -f "$1")
 clock=$(readlink -f "$2")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-. "$(dirname "${BASH_SOURCE[0]}")/expect.sh"
 
 header=$(header_of jetzt)
 

@@ -11,18 +11,17 @@ if [ -z "${2:-}" ] || [ "$(id -u)" != 0 ] || [ ! -c /dev/fuse ]; then
   echo "SKIPPED: the test file system needs libfuse3, root and /dev/fuse"
   exit 77
 fi
-. "$(dirname "${BASH_SOURCE[0]}")/prerequisites.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/opening.sh"
 need_command faketime faketime
 need_program "$1"
-need_end
+begin
 fs=$(readlink -f "$2")
-work=$(mktemp -d)
-. "$(dirname "${BASH_SOURCE[0]}")/expect.sh"
 
 mkdir "$work/mnt"
 "$fs" "$work/mnt" &
 fs_pid=$!
-trap 'umount "$work/mnt" 2>/dev/null; wait "$fs_pid"; rm -rf "$work"' EXIT
+stop_fs() { umount "$work/mnt" 2>/dev/null; wait "$fs_pid"; }
+at_exit stop_fs
 for _ in $(seq 100); do
   mountpoint -q "$work/mnt" && break
   sleep 0.1

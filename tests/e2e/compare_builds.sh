@@ -6,18 +6,15 @@
 # Usage: compare_builds.sh path/to/jetzt path/to/other/jetzt
 set -u
 set -f
-. "$(dirname "${BASH_SOURCE[0]}")/prerequisites.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/opening.sh"
 locales="C C.UTF-8 de_AT.UTF-8 de_DE.UTF-8 de_DE.ISO-8859-1 en_US.UTF-8 fi_FI.UTF-8"
 for locale in $locales; do need_locale "$locale"; done
 need_program "$1"
 need_program "$2"
-need_end
+begin
 a=$(readlink -f "$1")
 b=$(readlink -f "$2")
 [ "$(basename "$a")" = "$(basename "$b")" ] || { echo "both builds need the same file name"; exit 2; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
 
 run_pair() {  # run_pair LOCALE ARGS... ; true when both agree
   TZ=UTC LC_ALL=$1 "$a" "${@:2}" >"$work/a.out" 2>"$work/a.err"; echo $? >>"$work/a.out"

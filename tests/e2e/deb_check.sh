@@ -8,13 +8,10 @@
 # Usage: deb_check.sh PACKAGE.deb BUILD_DIR DEBIAN_ARCHITECTURE
 set -u
 deb=$1 build=$2 arch=$3
-. "$(dirname "${BASH_SOURCE[0]}")/prerequisites.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/opening.sh"
 need_command dpkg-deb dpkg
 need_command lintian lintian
-need_end
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-. "$(dirname "${BASH_SOURCE[0]}")/expect.sh"
+begin
 
 same_lines() {  # same_lines WHAT EXPECTED_FILE ACTUAL_FILE
   diff -u "$2" "$3" >"$work/diff" || { fail "$1:"; cat "$work/diff"; }

@@ -5,18 +5,15 @@
 # Usage: linux_test.sh path/to/jetzt
 set -u
 set -f  # arguments like /?? are no file patterns here
-. "$(dirname "${BASH_SOURCE[0]}")/prerequisites.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/opening.sh"
 need_command faketime faketime
 need_command perl perl
 need_file /usr/share/zoneinfo/Europe/Vienna tzdata
 for locale in de_AT.UTF-8 de_DE.UTF-8 de_DE.ISO-8859-1 en_US.UTF-8 fi_FI.UTF-8; do need_locale "$locale"; done
 need_program "$1"
-need_end
+begin
 jetzt=$(readlink -f "$1")
 name=$(basename "$jetzt")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-. "$(dirname "${BASH_SOURCE[0]}")/expect.sh"
 
 
 # Runs jetzt at the test instant; stdout to $work/out, stderr to $work/err.

@@ -7,16 +7,13 @@
 # Under an emulator, JETZT_RUNNER and JETZT_FAKE_CLOCK (see expect.sh).
 # Usage: locale_env_test.sh path/to/jetzt (a build whose C library is shared)
 set -u
-. "$(dirname "${BASH_SOURCE[0]}")/prerequisites.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/opening.sh"
 need_command faketime faketime
 need_locale de_DE.UTF-8
 need_locale de_DE.ISO-8859-1
 need_program "$1"
-need_end
+begin
 jetzt=$(readlink -f "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-. "$(dirname "${BASH_SOURCE[0]}")/expect.sh"
 
 header=$(header_of jetzt)
 utf8="Datum:   Mo., 2. M\xc3\xa4rz 2026\r\nUhrzeit: 08:00:00\r\n"

@@ -5,16 +5,13 @@
 # background job it neither stops nor touches the terminal.
 # Usage: terminal_test.sh path/to/jetzt
 set -u
-. "$(dirname "${BASH_SOURCE[0]}")/prerequisites.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/opening.sh"
 need_command faketime faketime
 need_command script bsdutils
 need_command perl perl
 need_program "$1"
-need_end
+begin
 jetzt=$(readlink -f "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-. "$(dirname "${BASH_SOURCE[0]}")/expect.sh"
 export jetzt work
 export TZ=UTC LC_ALL=C
 

@@ -4,14 +4,12 @@
 # access, no use of undefined values and no leak in any run.
 # Usage: valgrind_test.sh path/to/jetzt
 set -euo pipefail
-. "$(dirname "${BASH_SOURCE[0]}")/prerequisites.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/opening.sh"
 need_command valgrind valgrind
 need_program "$1"
-need_end
+begin
 jetzt=$(readlink -f "$1")
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 mkdir "$work/bin" "$work/logs"
 
 # A stand-in of the same name that runs the program under memcheck. Any

@@ -11,18 +11,12 @@ x86=$(readlink -f "$1")
 x64=$(readlink -f "$2")
 [ "$(basename "$x86")" = "$(basename "$x64")" ] || { echo "both programs need the same file name"; exit 2; }
 . "$(dirname "$0")/../wine/env.sh"
-. "$(dirname "${BASH_SOURCE[0]}")/prerequisites.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/opening.sh"
 wine_needs "$1"
 wine_needs "$2"
-need_end
+begin
 wine_test_session
-wine32_fake_clock "$work/clock"
-# The 64-bit program gets the same frozen clock (the faketime wrapper fails
-# where a killed run left its semaphore behind).
-mkdir "$work/clock64"
-gcc -shared -fPIC -O2 -o "$work/clock64/fake_clock.so" "$(dirname "$0")/../fakeclock/fake_clock.c" -ldl
-run32=$(dirname "$(readlink -f "$0")")/../wine/run32.sh
-failures=0
+export JETZT_CLOCK_DIR=$work/clock
 
 # Runs one program of a case; writes $work/BITS.out: the bytes of standard
 # output, then standard error and the exit status. The last-resort text
@@ -35,14 +29,7 @@ run_case() {  # run_case 32|64 LOCALE INSTANT OUTPUT ARGS...
   set -- "${command[@]}" "$@"
   (
     export LC_ALL=$locale
-    if [ "$bits" = 32 ]; then
-      run() { JETZT_FAKE_TIME=$(date -d "$instant" +%s) timeout 60 "$run32" "$@"; }
-    else
-      run() {
-        LD_PRELOAD=$work/clock64/fake_clock.so JETZT_FAKE_TIME=$(date -d "$instant" +%s) \
-          timeout 60 "$WINE64" "$@"
-      }
-    fi
+    run() { timeout 60 "$JETZT_WINE_DIR/frozen.sh" "$bits" "$instant" "$@"; }
     : >"$work/stdout"
     case "$output" in
       file) run "$@" >"$work/stdout" 2>"$work/stderr"; rc=$? ;;

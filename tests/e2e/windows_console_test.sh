@@ -12,36 +12,19 @@ set -u
 set -f  # arguments like /? are no file patterns here
 jetzt=$(readlink -f "$1")
 . "$(dirname "$0")/../wine/env.sh"
-. "$(dirname "${BASH_SOURCE[0]}")/prerequisites.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/opening.sh"
 wine_needs "$1"
 need_command script bsdutils
 need_command perl perl
-need_end
+begin
 wine_test_session
-. "$(dirname "${BASH_SOURCE[0]}")/expect.sh"
 instant='2026-01-15 23:59:59'
 
 # The command line that runs a program of jetzt's kind at $instant, as
 # words for script -c.
-# Both kinds get the project's frozen clock: the faketime wrapper fails
-# where a killed run left its semaphore behind and a new run gets the same
-# process number.
-case "$(file -b "$jetzt")" in
-  PE32+*)
-    mkdir "$work/clock"
-    gcc -shared -fPIC -O2 -o "$work/clock/fake_clock.so" \
-      "$(dirname "$0")/../fakeclock/fake_clock.c" -ldl
-    wine=(env "LD_PRELOAD=$work/clock/fake_clock.so"
-      "JETZT_FAKE_TIME=$(date -d "$instant" +%s)" "$WINE64")
-    ;;
-  PE32*)
-    wine32_fake_clock "$work/clock"
-    export JETZT_FAKE_TIME
-    JETZT_FAKE_TIME=$(date -d "$instant" +%s)
-    wine=("$(dirname "$(readlink -f "$0")")/../wine/run32.sh")
-    ;;
-  *) echo "not a Windows program: $jetzt"; exit 2 ;;
-esac
+bits=$(wine_bits "$jetzt") || { echo "not a Windows program: $jetzt"; exit 2; }
+export JETZT_CLOCK_DIR=$work/clock
+wine=("$JETZT_WINE_DIR/frozen.sh" "$bits" "$instant")
 
 # Runs PROGRAM ARGS... on a terminal; what the terminal got goes to
 # $work/tty, the exit status to rc. REDIRECTIONS (shell syntax, may be

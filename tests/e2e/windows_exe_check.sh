@@ -9,18 +9,16 @@
 set -u
 objdump=$1 exe=$2 bits=$3
 texts=${JETZT_PROGRAM_TEXTS:-$(dirname -- "$exe")/generated/program_texts.sh}
-. "$(dirname "${BASH_SOURCE[0]}")/prerequisites.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/opening.sh"
 need_command file file
 need_command "$objdump" binutils-mingw-w64
 need_command "${objdump%objdump}windres" binutils-mingw-w64
 need_program "$exe"
 [ -f "$texts" ] || { needs_missing+=("the build's texts $texts"); needs_fixes+=("configure the build, or set JETZT_PROGRAM_TEXTS"); }
-need_end
+begin
 . "$texts"
 # shellcheck disable=SC2154  # from the build's texts
 IFS=. read -r major minor <<<"$project_version"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 case "$bits" in
   32) format='PE32 executable (console) Intel 80386' ;;

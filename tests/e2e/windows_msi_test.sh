@@ -10,11 +10,12 @@
 # cmd (under qemu-i386, tests/wine/env.sh) the 32-bit one.
 # Usage: windows_msi_test.sh x64 PACKAGE.msi [x86 PACKAGE.msi]
 set -u
-work=$(mktemp -d)
+. "$(dirname "${BASH_SOURCE[0]}")/opening.sh"
+begin
 export WINEPREFIX=$work/prefix TZ=UTC LC_ALL=C
 . "$(dirname "${BASH_SOURCE[0]}")/../wine/env.sh"
-. "$(dirname "${BASH_SOURCE[0]}")/expect.sh"
-trap '"$WINESERVER" -k >/dev/null 2>&1; rm -rf "$work"' EXIT
+stop_wine() { "$WINESERVER" -k >/dev/null 2>&1; }
+at_exit stop_wine
 wine() { timeout 120 "$WINE64" "$@" </dev/null 2>>"$work/wine.log"; }
 # The 32-bit Wine, in a shell of its own so that timeout can end it.
 wine_32() {

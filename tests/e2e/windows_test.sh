@@ -11,40 +11,22 @@ set -u
 set -f  # arguments like /?? are no file patterns here
 jetzt=$(readlink -f "$1")
 . "$(dirname "$0")/../wine/env.sh"
-. "$(dirname "${BASH_SOURCE[0]}")/prerequisites.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/opening.sh"
 wine_needs "$1"
-need_end
+begin
 wine_test_session
-. "$(dirname "${BASH_SOURCE[0]}")/expect.sh"
 
 # $wine runs a program of the same kind as jetzt; at_instant INSTANT ...
 # runs it with the clock frozen at INSTANT (local time of TZ). No run may
 # hang the tests.
-case "$(file -b "$jetzt")" in
-  PE32+*)
-    # The project's frozen clock, not the faketime wrapper: that fails where
-    # a killed run left its semaphore behind and a new run gets the same
-    # process number.
-    wine=$WINE64
-    mkdir "$work/clock"
-    gcc -shared -fPIC -O2 -o "$work/clock/fake_clock.so" \
-      "$(dirname "$0")/../fakeclock/fake_clock.c" -ldl
-    at_instant() {
-      local instant=$1; shift
-      LD_PRELOAD=$work/clock/fake_clock.so JETZT_FAKE_TIME=$(date -d "$instant" +%s) \
-        timeout 60 "$wine" "$@"
-    }
-    ;;
-  PE32*)
-    wine32_fake_clock "$work/clock"
-    wine=$(dirname "$(readlink -f "$0")")/../wine/run32.sh
-    at_instant() {
-      local instant=$1; shift
-      JETZT_FAKE_TIME=$(date -d "$instant" +%s) timeout 60 "$wine" "$@"
-    }
-    ;;
-  *) echo "not a Windows program: $jetzt"; exit 2 ;;
-esac
+bits=$(wine_bits "$jetzt") || { echo "not a Windows program: $jetzt"; exit 2; }
+wine=$WINE64
+[ "$bits" = 32 ] && wine=$JETZT_WINE_DIR/run32.sh
+export JETZT_CLOCK_DIR=$work/clock
+at_instant() {
+  local instant=$1; shift
+  timeout 60 "$JETZT_WINE_DIR/frozen.sh" "$bits" "$instant" "$@"
+}
 wine_exe() { timeout 60 "$wine" "$@"; }
 
 # Runs a program at an instant; stdout to $work/out, stderr to $work/err.

@@ -7,15 +7,11 @@
 # Usage: windows_zip_check.sh ARCHIVE.zip X86_BUILD_DIR X64_BUILD_DIR
 set -u
 zip=$1 x86=$2 x64=$3
-. "$(dirname "${BASH_SOURCE[0]}")/prerequisites.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/opening.sh"
 need_command unzip unzip
-need_end
+begin
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 
 top=$(basename "$zip" .zip)
 unzip -Z1 "$zip" | grep -v '/$' | sort >"$work/listed" || { echo "FAIL: unzip -Z1 $zip"; exit 1; }

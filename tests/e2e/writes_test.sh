@@ -8,16 +8,13 @@
 # clock of tests/fakeclock: the program is the process the reader watches,
 # with no wrapper in between)
 set -u
-. "$(dirname "${BASH_SOURCE[0]}")/prerequisites.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/opening.sh"
 need_command perl perl
 need_command prlimit util-linux
 need_program "$1"
 need_program "${2:-fake_clock.so}"
-need_end
+begin
 jetzt=$(readlink -f "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-. "$(dirname "${BASH_SOURCE[0]}")/expect.sh"
 
 export TZ=UTC LC_ALL=C
 frozen=(env "LD_PRELOAD=$(readlink -f "$2")" "JETZT_FAKE_TIME=$(date -u -d '2026-01-15 23:59:59' +%s)")

@@ -110,16 +110,11 @@ wine_down() {
   "$WINESERVER" -k </dev/null >/dev/null 2>&1 || true
 }
 
-# For a test script: a scratch folder $work, removed at the script's end,
-# and a wine server for its runs. A server the caller runs stays; one
-# started here is stopped at the end.
+# For a test script, after begin (tests/e2e/opening.sh): a wine server for
+# its runs. A server the caller runs stays; one started here is stopped at
+# the script's end.
 wine_test_session() {
-  work=$(mktemp -d)
-  if wine_up; then
-    trap 'wine_down; rm -rf "$work"' EXIT
-  else
-    trap 'rm -rf "$work"' EXIT
-  fi
+  if wine_up; then at_exit wine_down; fi
 }
 
 # Builds the frozen clock of tests/fakeclock for the 32-bit Wine into DIR
@@ -153,12 +148,22 @@ wine32() {
     "${namespace[@]}" qemu-i386 "$WINE32" "$@"
 }
 
+# The kind of a Windows program as frozen.sh takes it, 32 or 64; fails for
+# a file that is no Windows program.
+wine_bits() {  # wine_bits PROGRAM.exe
+  case "$(file -b "$1" 2>/dev/null)" in
+    PE32+*) echo 64 ;;
+    PE32*) echo 32 ;;
+    *) return 1 ;;
+  esac
+}
+
 # Names to the need_* checks of tests/e2e/prerequisites.sh what running
 # PROGRAM (a Windows program of either kind) takes here.
 wine_needs() {  # wine_needs PROGRAM.exe
   need_file "$WINE64" wine64
   case "$(file -b "$1" 2>/dev/null)" in
-    PE32+*) need_command faketime faketime; need_command gcc gcc ;;
+    PE32+*) need_command gcc gcc ;;
     PE32*)
       need_file "$WINE32" wine32:i386
       need_command qemu-i386 qemu-user/bookworm-backports

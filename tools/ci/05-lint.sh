@@ -32,6 +32,13 @@ mapfile -t sources <"$work/sources"
 findings=$work/findings
 : >"$findings"
 
+# Shows, for each file the findings name for clang-format, how it differs.
+show_format_differences() {
+  sed -n 's/^clang-format //p' "$findings" | while read -r file; do
+    clang-format "$file" | diff -u "$file" - | head -40 || true
+  done
+}
+
 # One clang-format run for all files: it names each file that differs.
 format_status=0
 clang-format --dry-run -Werror "${sources[@]}" >"$work/format" 2>&1 || format_status=$?
@@ -45,9 +52,7 @@ fi
 # A formatting slip fails at once, before the slower checks.
 if [ "$mode" = check ] && [ -s "$findings" ]; then
   echo "FAIL: not formatted as .clang-format says (clang-format -i FILE):"
-  sed -n 's/^clang-format //p' "$findings" | while read -r file; do
-    clang-format "$file" | diff -u "$file" - | head -40 || true
-  done
+  show_format_differences
   exit 1
 fi
 
@@ -89,9 +94,7 @@ if [ -s "$findings" ]; then
   sed 's/^/  /' "$findings"
   # Where they are: the formatting difference, clang-tidy's and cppcheck's
   # places.
-  sed -n 's/^clang-format //p' "$findings" | while read -r file; do
-    clang-format "$file" | diff -u "$file" - | head -40 || true
-  done
+  show_format_differences
   sed -n 's/^clang-tidy \([^ ]*\) \[\([^]]*\)\].*/\1 \2/p' "$findings" | sort -u |
     while read -r file check; do
       grep -E -A 3 -m 1 "^$root/$file:[0-9]+:[0-9]+: .*\[$check\]$" "$work/tidy" |

@@ -21,11 +21,11 @@ trap 'wait "$prefix" || true; JETZT_WINE_KEEP= wine_down; rm -rf "$logs"' EXIT
 
 # Runs "$@" with its output in $logs/NAME, in the background; `finish NAME`
 # waits for it and shows the output when it failed.
-started() { local name=$1; shift; "$@" >"$logs/$name" 2>&1 & eval "pid_$name=$!"; }
+declare -A pids
+started() { local name=$1; shift; "$@" >"$logs/$name" 2>&1 & pids[$name]=$!; }
 finish() {
-  local name=$1 pid
-  eval "pid=\$pid_$name"
-  wait "$pid" && return 0
+  local name=$1
+  wait "${pids[$name]}" && return 0
   echo "FAIL: $name"; cat "$logs/$name"; return 1
 }
 build() {  # build PRESET
