@@ -2,8 +2,10 @@
 # Checks a Debian package of jetzt that cpack made in a build folder: its
 # files, its fields (architecture, section, a libc6 dependency found by
 # dpkg-shlibdeps, the version the program prints), the packaged manual page
-# and changelog, a stripped program of the right machine, and lintian
-# (errors and warnings fail, informational tags are shown).
+# and changelog, a stripped program of the right machine built with the
+# hardening a Debian package gets (hardening-check: PIE, stack protector,
+# fortified functions, RELRO, immediate binding), and lintian (errors and
+# warnings fail, informational tags are shown).
 # A cross build's program runs under JETZT_RUNNER (see expect.sh).
 # Usage: deb_check.sh PACKAGE.deb BUILD_DIR DEBIAN_ARCHITECTURE
 set -u
@@ -11,6 +13,7 @@ deb=$1 build=$2 arch=$3
 . "$(dirname "${BASH_SOURCE[0]}")/prerequisites.sh"
 need_command dpkg-deb dpkg
 need_command lintian lintian
+need_command hardening-check devscripts
 need_end
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -53,6 +56,10 @@ case "$arch" in
   *) machine='?' ;;
 esac
 [[ "$program" == *"$machine"* ]] || fail "program not for $arch: $program"
+# hardening-check reads the file alone (readelf, objdump), whatever its
+# machine; it fails where any protection is missing.
+hardening-check "$work/deb/usr/bin/jetzt" >"$work/hardening" 2>&1 ||
+  fail "hardening-check: $(cat "$work/hardening")"
 
 lintian --display-info --fail-on error,warning "$deb" >"$work/lintian" 2>&1 || fail "lintian"
 grep -v 'running with root privileges' "$work/lintian" || true
