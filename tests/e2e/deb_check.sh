@@ -4,8 +4,8 @@
 # dpkg-shlibdeps, the version the program prints), the packaged manual page
 # and changelog, a stripped program of the right machine built with the
 # hardening a Debian package gets (hardening-check: PIE, stack protector,
-# RELRO, immediate binding), and lintian (errors and
-# warnings fail, informational tags are shown).
+# RELRO, immediate binding), and lintian (errors and warnings fail,
+# informational tags are shown).
 # A cross build's program runs under JETZT_RUNNER (see expect.sh).
 # Usage: deb_check.sh PACKAGE.deb BUILD_DIR DEBIAN_ARCHITECTURE
 set -u
