@@ -14,7 +14,12 @@
    On a shared, noisy machine absolute times move from run to run; the
    ratio of two runs made a moment apart moves much less.
 
-   Usage: paired_runs ROUNDS [-o FILE] [-e NAME=VALUE]... -- NAME CMD [ARGS...] ; NAME CMD ... */
+   With -p A/B it also reports, for the commands named A and B, the median
+   and quartiles of the per-round ratios A / B (wall and processor time):
+   the comparison of two programs measured in the same rounds.
+
+   Usage: paired_runs ROUNDS [-o FILE] [-e NAME=VALUE]... [-p A/B]...
+                      -- NAME CMD [ARGS...] ; NAME CMD ... */
 #define _GNU_SOURCE
 #include <errno.h>
 #include <fcntl.h>
@@ -27,7 +32,7 @@
 #include <time.h>
 #include <unistd.h>
 
-enum { kMaxCommands = 16, kMaxEnv = 16, kMemoryRounds = 5 };
+enum { kMaxCommands = 16, kMaxEnv = 16, kMaxPairs = 8, kMemoryRounds = 5 };
 
 struct Command {
   const char* name;
@@ -128,7 +133,9 @@ static long PeakMemoryKb(struct Command* c, char** env, int outputFd) {
 
 int main(int argc, char** argv) {
   if (argc < 4) {
-    fprintf(stderr, "usage: %s ROUNDS [-o FILE] [-e NAME=VALUE]... -- NAME CMD [ARGS...] ; ...\n",
+    fprintf(stderr,
+            "usage: %s ROUNDS [-o FILE] [-e NAME=VALUE]... [-p A/B]... -- NAME CMD [ARGS...] ; "
+            "...\n",
             argv[0]);
     return 2;
   }
@@ -137,11 +144,15 @@ int main(int argc, char** argv) {
   char* env[kMaxEnv + 1];
   const char* output = "/dev/null";
   int envCount = 0;
+  const char* pairs[kMaxPairs];
+  int pairCount = 0;
   int i = 2;
   for (; i < argc && strcmp(argv[i], "--") != 0; ++i) {
     if (strcmp(argv[i], "-e") == 0 && i + 1 < argc && envCount < kMaxEnv)
       env[envCount++] = argv[++i];
     if (strcmp(argv[i], "-o") == 0 && i + 1 < argc) output = argv[++i];
+    if (strcmp(argv[i], "-p") == 0 && i + 1 < argc && pairCount < kMaxPairs)
+      pairs[pairCount++] = argv[++i];
   }
   env[envCount] = NULL;
   ++i;
@@ -196,6 +207,36 @@ int main(int argc, char** argv) {
     }
   }
 
+  /* The pairs first: the table below sorts each command's times. */
+  double* pairWall = calloc((size_t)rounds, sizeof(double));
+  double* pairCpu = calloc((size_t)rounds, sizeof(double));
+  char pairLines[kMaxPairs][160];
+  for (int p = 0; p < pairCount; ++p) {
+    const char* slash = strchr(pairs[p], '/');
+    int a = -1, b = -1;
+    for (int k = 0; slash != NULL && k < count; ++k) {
+      if (strncmp(commands[k].name, pairs[p], (size_t)(slash - pairs[p])) == 0 &&
+          commands[k].name[slash - pairs[p]] == '\0')
+        a = k;
+      if (strcmp(commands[k].name, slash + 1) == 0) b = k;
+    }
+    if (a < 0 || b < 0) {
+      fprintf(stderr, "-p %s: not two commands' names\n", pairs[p]);
+      return 2;
+    }
+    for (int round = 0; round < rounds; ++round) {
+      pairWall[round] = commands[a].wall[round] / commands[b].wall[round];
+      pairCpu[round] = commands[a].cpu[round] / commands[b].cpu[round];
+    }
+    qsort(pairWall, (size_t)rounds, sizeof(double), CompareDoubles);
+    qsort(pairCpu, (size_t)rounds, sizeof(double), CompareDoubles);
+    snprintf(pairLines[p], sizeof pairLines[p],
+             "%-19s wall %6.3fx (%.3f..%.3f)   cpu %6.3fx (%.3f..%.3f)", pairs[p],
+             Quantile(pairWall, rounds, 0.5), Quantile(pairWall, rounds, 0.25),
+             Quantile(pairWall, rounds, 0.75), Quantile(pairCpu, rounds, 0.5),
+             Quantile(pairCpu, rounds, 0.25), Quantile(pairCpu, rounds, 0.75));
+  }
+
   printf("%-9s %11s %8s %15s %10s %8s %15s %9s\n", "command", "median wall", "ratio", "quartiles",
          "median cpu", "ratio", "quartiles", "peak RSS");
   for (int k = 0; k < count; ++k) {
@@ -212,5 +253,7 @@ int main(int argc, char** argv) {
            Quantile(c->cpuRatio, rounds, 0.25), Quantile(c->cpuRatio, rounds, 0.75),
            c->peakKb[kMemoryRounds / 2]);
   }
+  if (pairCount > 0) printf("\nper-round ratios, median (quartiles):\n");
+  for (int p = 0; p < pairCount; ++p) printf("%s\n", pairLines[p]);
   return 0;
 }

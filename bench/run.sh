@@ -8,8 +8,10 @@
 #   date     GNU date printing the two date and time lines
 # For each: instructions (valgrind callgrind) under env -i with only LC_ALL
 # and TZ, and wall time and peak memory from paired runs (bench/paired_runs.c:
-# the commands alternate, ratios are taken within each round). Then the
-# parameter classifier's benchmark, 1 KB to 1 MB of command line.
+# the commands alternate, ratios are taken within each round), with the
+# goals' ratios taken round by round: default / date (goal below 1.00) and
+# static / floor (goal at most 1.04). Then the parameter classifier's
+# benchmark, 1 KB to 1 MB of command line.
 #
 # Usage: bench/run.sh [--rounds N] [--no-classifier]   (best as root: the
 #        timed runs then get a higher priority than niced background work)
@@ -73,6 +75,10 @@ echo "the comparison programs print what jetzt prints"
 if [ "$check_only" = 1 ]; then
   build/bench/bench/classifier_benchmark --benchmark_filter='/1024$' --benchmark_min_time=0.001 >/dev/null 2>&1
   echo "the classifier benchmark runs"
+  build/bench/bench/paired_runs 1 -e TZ=UTC -p default/date -- default "$default" \; \
+    date /usr/bin/date "$date_format" | grep -q '^default/date  *wall' ||
+    { echo "FAIL: paired_runs gives no per-round ratio of two commands"; exit 1; }
+  echo "paired_runs runs"
   exit 0
 fi
 
@@ -109,7 +115,8 @@ for case in de_DE.UTF-8:/dev/null C:/dev/null de_DE.UTF-8:$shm/output; do
   echo "## Paired runs, $rounds rounds, env -i LC_ALL=$locale TZ=UTC, output to $where"
   echo
   echo '```'
-  nice -n "$niceness" build/bench/bench/paired_runs "$rounds" -o "$output" -e "LC_ALL=$locale" -e TZ=UTC -- \
+  nice -n "$niceness" build/bench/bench/paired_runs "$rounds" -o "$output" -e "LC_ALL=$locale" -e TZ=UTC \
+    -p default/date -p static/floor -- \
     limit "$limit" \; floor "$floor" \; static "$static" \; default "$default" \; \
     date /usr/bin/date "$date_format"
   echo '```'

@@ -5,12 +5,28 @@
 # adds what wixl cannot express, with msibuild: the Environment table that
 # appends the install folder to the system PATH on install and takes it out
 # again on uninstall, and the two actions that apply it.
+# The same build gives the same bytes every time: wixl would write a random
+# package code and the time of the run into the summary information, and
+# the cabinet takes the files' times. The package code is made from the
+# upgrade code, the version and SOURCE_DATE_EPOCH (the caller's, else the
+# time of the source's last commit), and that time is every file's time and
+# the clock wixl and msibuild read (faketime).
 # Usage: msi.sh BUILD_DIR OUTPUT.msi
 set -euo pipefail
 build=$1 out=$2
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
-cmake --install "$build" --prefix "$stage" --strip >/dev/null
+epoch=${SOURCE_DATE_EPOCH-}
+if [ -z "$epoch" ]; then
+  source=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$build/CMakeCache.txt")
+  epoch=$(git -C "$source" log -1 --format=%ct 2>/dev/null) || {
+    echo "msi.sh: SOURCE_DATE_EPOCH unset and no git commit found" >&2
+    exit 1
+  }
+fi
+[[ "$epoch" =~ ^[0-9]+$ ]] || { echo "msi.sh: SOURCE_DATE_EPOCH=$epoch: not a number" >&2; exit 1; }
+# strip writes the time stamp of a Windows program anew: this one.
+SOURCE_DATE_EPOCH=$epoch cmake --install "$build" --prefix "$stage" --strip >/dev/null
 # The install names the program's folder after its machine.
 if [ -f "$stage/x86_64/jetzt.exe" ]; then
   arch=x64
@@ -22,11 +38,22 @@ else
 fi
 out=$(realpath -m "$out")
 wxs=$(realpath "$build/generated/jetzt.wxs")
+
+attribute() { sed -n "s/.* $1=\"\([^\"]*\)\".*/\1/p" "$wxs" | head -n 1; }
+package_code=$(cmake -DNAMESPACE="$(attribute UpgradeCode)" \
+  -DNAME="package $(attribute Version) $epoch" -P "$(dirname "$0")/name_uuid.cmake")
+find "$stage" -exec touch -h -d "@$epoch" {} +
+at_epoch() { TZ=UTC faketime -f "$(TZ=UTC date -d "@$epoch" '+%Y-%m-%d %H:%M:%S')" "$@"; }
+
 rm -f "$out"
 # wixl finds the files of the source relative to the folder it runs in.
-(cd "$stage" && wixl --arch "$arch" -o "$out" "$wxs")
-msibuild "$out" \
+(cd "$stage" && at_epoch wixl --arch "$arch" -o "$out" "$wxs")
+at_epoch msibuild "$out" \
   -q 'CREATE TABLE `Environment` (`Environment` CHAR(72) NOT NULL, `Name` CHAR(255) NOT NULL LOCALIZABLE, `Value` CHAR(255) LOCALIZABLE, `Component_` CHAR(72) NOT NULL PRIMARY KEY `Environment`)' \
   -q "INSERT INTO \`Environment\` (\`Environment\`, \`Name\`, \`Value\`, \`Component_\`) VALUES ('PathEntry', '=-*PATH', '[~];[INSTALLDIR]', 'Program')" \
   -q "INSERT INTO \`InstallExecuteSequence\` (\`Action\`, \`Sequence\`) VALUES ('RemoveEnvironmentStrings', 3300)" \
   -q "INSERT INTO \`InstallExecuteSequence\` (\`Action\`, \`Sequence\`) VALUES ('WriteEnvironmentStrings', 5200)"
+# msibuild -s sets subject, author, template and package code together.
+summary() { msiinfo suminfo "$out" | sed -n "s/^$1: //p"; }
+at_epoch msibuild "$out" -s "$(summary Subject)" "$(summary Author)" "$(summary Template)" \
+  "{$package_code}"

@@ -2,8 +2,10 @@
 # Checks a Debian package of jetzt that cpack made in a build folder: its
 # files, its fields (architecture, section, a libc6 dependency found by
 # dpkg-shlibdeps, the version the program prints), the packaged manual page
-# and changelog, a stripped program of the right machine, and lintian
-# (errors and warnings fail, informational tags are shown).
+# and changelog, a stripped program of the right machine built with the
+# hardening a Debian package gets (hardening-check: PIE, stack protector,
+# RELRO, immediate binding), and lintian (errors and warnings fail,
+# informational tags are shown).
 # A cross build's program runs under JETZT_RUNNER (see expect.sh).
 # Usage: deb_check.sh PACKAGE.deb BUILD_DIR DEBIAN_ARCHITECTURE
 set -u
@@ -11,6 +13,7 @@ deb=$1 build=$2 arch=$3
 . "$(dirname "${BASH_SOURCE[0]}")/opening.sh"
 need_command dpkg-deb dpkg
 need_command lintian lintian
+need_command hardening-check devscripts
 begin
 
 same_lines() {  # same_lines WHAT EXPECTED_FILE ACTUAL_FILE
@@ -50,6 +53,20 @@ case "$arch" in
   *) machine='?' ;;
 esac
 [[ "$program" == *"$machine"* ]] || fail "program not for $arch: $program"
+# hardening-check reads the file alone (readelf, objdump), whatever its
+# machine; it fails where any protection is missing. Two of its tests
+# cannot pass for this program on Debian 12, so they are left out:
+# - control-flow integrity looks for the x86 IBT/SHSTK marking, which a link
+#   keeps only when every object carries it, and the C library's start
+#   files (Scrt1.o, crti.o) do not; on ARM it has nothing to look for;
+# - fortified functions are counted by the __*_chk calls in the program,
+#   and with _FORTIFY_SOURCE=2 the compiler leaves none: each of the
+#   program's own C library calls has either a constant size it checks at
+#   compile time (poll, readlink) or a destination of unknown size (the
+#   output buffer, reached through its object); the other calls it lists
+#   are the static C++ runtime's, compiled without.
+hardening-check --nocfprotection --nofortify "$work/deb/usr/bin/jetzt" >"$work/hardening" 2>&1 ||
+  fail "hardening-check: $(cat "$work/hardening")"
 
 lintian --display-info --fail-on error,warning "$deb" >"$work/lintian" 2>&1 || fail "lintian"
 grep -v 'running with root privileges' "$work/lintian" || true

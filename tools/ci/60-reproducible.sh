@@ -2,10 +2,11 @@
 # Reproducibility: the last commit is cloned into two folders, each clone
 # made and built at its own time, the second under another time zone and
 # umask; each builds the Linux and Windows release artifacts
-# (tools/release.sh linux windows) and the static Linux program, tests off.
-# The Debian package, the Windows archive, SHA256SUMS and the four programs
-# (jetzt default and static, jetzt.exe 32- and 64-bit) must be the same
-# bytes; where they differ diffoscope shows how and the stage fails.
+# (tools/release.sh linux windows msi) and the static Linux program, tests
+# off. The Debian package, the Windows archive and installers, SHA256SUMS
+# and the four programs (jetzt default and static, jetzt.exe 32- and
+# 64-bit) must be the same bytes; where they differ diffoscope shows how and
+# the stage fails.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 commit=$(git rev-parse HEAD)
@@ -16,7 +17,7 @@ build_in() {  # build_in NAME: clone, build, collect into $work/NAME.out
   local src=$work/$1-src out=$work/$1.out
   git clone -q "$PWD" "$src"
   git -C "$src" checkout -q --detach "$commit"
-  (cd "$src" && tools/release.sh -o "$out" linux windows >/dev/null)
+  (cd "$src" && tools/release.sh -o "$out" linux windows msi >/dev/null)
   (cd "$src" && cmake --preset static -B build/dist/static -DBUILD_TESTING=OFF >/dev/null &&
     cmake --build build/dist/static -j"$(nproc)" >/dev/null)
   mkdir "$out/programs"
