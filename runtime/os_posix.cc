@@ -1,8 +1,9 @@
 // The operating system on Linux and other POSIX systems.
 //
 // Contract: this file holds the calls into the system and nothing else.
-// With os_win32.cc it is the only file that includes system headers; it
-// implements rtl::Os with POSIX and glibc calls and keeps the Windows
+// With os_win32.cc and posix_terminal.cc (the terminal's flags and the
+// signals that put them back) it is the only file that includes system
+// headers; it implements rtl::Os with POSIX and glibc calls and keeps the Windows
 // meaning of every operation (error numbers, code pages, console modes).
 // Every decision that is no system call (which variable names a locale,
 // when a locale counts as C, which locale data answers an item, the errno
@@ -13,10 +14,11 @@
 //   closed then stays unusable even when a later open() gets its number.
 // - Console: a terminal or other character device. Processed output and
 //   processed input (kConsoleProcessedMode) are the terminal's OPOST and
-//   ISIG flags. A terminal belongs to its foreground: a process in the
-//   background neither changes its modes nor rings its bell (either would
-//   stop it, SIGTTOU). A flag the process changed is put back at its end,
-//   also when SIGINT, SIGTERM or SIGHUP ends it.
+//   ISIG flags (posix_terminal.cc). A terminal belongs to its foreground: a
+//   process in the background neither changes its modes nor rings its bell
+//   (either would stop it, SIGTTOU). A flag the process changed is put back
+//   at its end and whatever signal ends or stops it; SIGCONT switches it
+//   again in the foreground.
 // - Code pages: the character set of the LC_CTYPE locale, UTF-8 where that
 //   is C, POSIX or ASCII; the same for the console, ANSI and OEM code page.
 // - Locale names: from the LC_TIME locale alone; the C and POSIX locales
@@ -35,7 +37,6 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
-#include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -47,68 +48,13 @@
 #include "runtime/charset.h"
 #include "runtime/os.h"
 #include "runtime/posix_policy.h"
+#include "runtime/posix_terminal.h"
 #include "runtime/unicode_upper_case.h"
 
 extern "C" char __executable_start;  // set by the linker
 
 namespace rtl {
 namespace {
-
-// True where the calling process is in the foreground of the terminal fd.
-bool InForeground(int fd) {
-  pid_t foreground = tcgetpgrp(fd);
-  return foreground != -1 && foreground == getpgrp();
-}
-
-// A terminal flag that SetConsoleMode changed, and its value before: one
-// for each of standard input (ISIG) and standard output (OPOST). Kept
-// where a signal handler finds it; complete before `changed` is set.
-struct TerminalChange {
-  int fd;
-  bool localFlag;  // c_lflag, else c_oflag
-  tcflag_t bit;
-  bool wasOn;
-  volatile sig_atomic_t changed;
-};
-TerminalChange g_terminalChanges[2];
-
-// Puts back each changed flag that is still changed. Only calls that are
-// safe in a signal handler.
-void PutBackTerminalFlags() {
-  for (TerminalChange& change : g_terminalChanges) {
-    termios t;
-    if (!change.changed || !InForeground(change.fd) || tcgetattr(change.fd, &t) != 0) continue;
-    tcflag_t& flags = change.localFlag ? t.c_lflag : t.c_oflag;
-    if (((flags & change.bit) != 0) == change.wasOn) continue;
-    if (change.wasOn)
-      flags |= change.bit;
-    else
-      flags &= ~change.bit;
-    tcsetattr(change.fd, TCSANOW, &t);
-  }
-}
-
-// Ends the process by the signal it got, after the terminal is as it was:
-// the handler is reset on entry (SA_RESETHAND), and the signal raised again
-// takes effect when the handler returns.
-void EndBySignal(int signal) {
-  PutBackTerminalFlags();
-  raise(signal);
-}
-
-// Handlers that put the terminal back before these signals end the
-// process; a signal ignored from the start stays ignored.
-void PutBackTerminalOnSignals() {
-  struct sigaction action {};
-  action.sa_handler = EndBySignal;
-  action.sa_flags = SA_RESETHAND;
-  sigemptyset(&action.sa_mask);
-  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
-    struct sigaction previous {};
-    if (sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler != SIG_IGN)
-      sigaction(signal, &action, nullptr);
-  }
-}
 
 // The length of a program path read from /proc/self/exe, less a deleted
 // mark the system added. path[length] is NUL.
@@ -209,43 +155,20 @@ class PosixOs final : public Os {
   }
 
   bool GetConsoleMode(StdHandle handle, std::uint32_t& mode) override {
-    termios t;
     int fd = Descriptor(handle);
-    // tcgetattr fails for anything but a terminal: no isatty first.
-    if (fd < 0 || tcgetattr(fd, &t) != 0) return false;
-    bool on = handle == StdHandle::Input ? (t.c_lflag & ISIG) != 0 : (t.c_oflag & OPOST) != 0;
+    bool on = false;
+    if (fd < 0 || !GetTerminalFlag(fd, TerminalFlagOf(handle), on)) return false;
     mode = on ? kConsoleProcessedMode : 0;
     return true;
   }
 
   bool SetConsoleMode(StdHandle handle, std::uint32_t mode) override {
-    termios t;
     int fd = Descriptor(handle);
-    if (fd < 0 || tcgetattr(fd, &t) != 0) return false;
-    bool want = (mode & kConsoleProcessedMode) != 0;
-    auto& flags = handle == StdHandle::Input ? t.c_lflag : t.c_oflag;
-    // ISIG and OPOST happen to share a value on Linux.
-    auto bit = handle == StdHandle::Input ? ISIG : OPOST;  // NOLINT(bugprone-branch-clone)
-    // Only a change is applied, and only in the foreground.
-    if (((flags & bit) != 0) == want) return true;
-    if (!InForeground(fd)) return false;
-    TerminalChange& change = g_terminalChanges[handle == StdHandle::Input ? 0 : 1];
-    if (!change.changed) {
-      change.fd = fd;
-      change.localFlag = handle == StdHandle::Input;
-      change.bit = bit;
-      change.wasOn = !want;
-      change.changed = 1;
-      PutBackTerminalOnSignals();
-    }
-    if (want)
-      flags |= bit;
-    else
-      flags &= ~bit;
-    return tcsetattr(fd, TCSANOW, &t) == 0;
+    return fd >= 0 &&
+           SetTerminalFlag(fd, TerminalFlagOf(handle), (mode & kConsoleProcessedMode) != 0);
   }
 
-  void RestoreConsoleModes() override { PutBackTerminalFlags(); }
+  void RestoreConsoleModes() override { PutBackTerminal(); }
 
   FileKind GetFileType(StdHandle handle) override {
     struct stat st;
@@ -362,6 +285,11 @@ class PosixOs final : public Os {
   }
 
  private:
+  static TerminalFlag TerminalFlagOf(StdHandle handle) {
+    return handle == StdHandle::Input ? TerminalFlag::ProcessedInput
+                                      : TerminalFlag::ProcessedOutput;
+  }
+
   int Descriptor(StdHandle handle) const {
     int fd = handle == StdHandle::Input ? 0 : handle == StdHandle::Output ? 1 : 2;
     return usable_[fd] ? fd : -1;
