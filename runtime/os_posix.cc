@@ -1,13 +1,14 @@
 // The operating system on Linux and other POSIX systems.
 //
 // Contract: this file holds the calls into the system and nothing else.
-// With os_win32.cc and posix_terminal.cc (the terminal's flags and the
-// signals that put them back) it is the only file that includes system
-// headers; it implements rtl::Os with POSIX and glibc calls and keeps the Windows
-// meaning of every operation (error numbers, code pages, console modes).
-// Every decision that is no system call (which variable names a locale,
-// when a locale counts as C, which locale data answers an item, the errno
-// table) lives in posix_policy.cc, where unit tests reach it.
+// With os_win32.cc and the POSIX files it uses (posix_terminal.cc: the
+// terminal's flags and the signals that put them back;
+// posix_program_path.cc) it is the only file that includes system
+// headers; it implements rtl::Os with POSIX and glibc calls and keeps the
+// Windows meaning of every operation (error numbers, code pages, console
+// modes). Every decision that is no system call (which variable names a
+// locale, when a locale counts as C, which locale data answers an item,
+// the errno table) lives in posix_policy.cc, where unit tests reach it.
 //
 // Mapping of what Windows offers:
 // - Standard handles: descriptors 0, 1 and 2, taken once at start-up; one
@@ -27,8 +28,8 @@
 // - Error mode: kept as a value only. Beep: BEL to /dev/tty.
 // - Standard output is closed at the end, so that an error the file system
 //   reports only then (NFS, FUSE) is not lost.
-// - Program path: /proc/self/exe, less the " (deleted)" that the system
-//   adds for a program file removed while it runs.
+// - Program path: the path the program was started by, as Windows reports
+//   it: a symbolic link keeps its own name (posix_program_path.h).
 #include <errno.h>
 #include <fcntl.h>
 #include <langinfo.h>
@@ -48,6 +49,7 @@
 #include "runtime/charset.h"
 #include "runtime/os.h"
 #include "runtime/posix_policy.h"
+#include "runtime/posix_program_path.h"
 #include "runtime/posix_terminal.h"
 #include "runtime/unicode_upper_case.h"
 
@@ -55,19 +57,6 @@ extern "C" char __executable_start;  // set by the linker
 
 namespace rtl {
 namespace {
-
-// The length of a program path read from /proc/self/exe, less a deleted
-// mark the system added. path[length] is NUL.
-std::size_t ProgramPathLength(const char* path, std::size_t length) {
-  std::string_view link(path, length);
-  if (!EndsInDeletedMark(link)) return length;
-  // A file really so named is the running program's file.
-  struct stat named;
-  struct stat running;
-  bool isTheFile = stat(path, &named) == 0 && stat("/proc/self/exe", &running) == 0 &&
-                   named.st_dev == running.st_dev && named.st_ino == running.st_ino;
-  return isTheFile ? length : WithoutDeletedMark(link).size();
-}
 
 class PosixOs final : public Os {
  public:
@@ -115,29 +104,8 @@ class PosixOs final : public Os {
   }
 
   Text ProgramPath() override {
-    // Most paths fit on the stack; a longer one is read whole on the heap.
-    char onStack[512];
-    ssize_t length = readlink("/proc/self/exe", onStack, sizeof onStack);
-    if (length >= 0 && static_cast<size_t>(length) < sizeof onStack) {
-      onStack[length] = '\0';
-      std::size_t kept = ProgramPathLength(onStack, static_cast<size_t>(length));
-      return DecodeText(codePage_, std::string_view(onStack, kept));
-    }
-    std::string path;
-    for (size_t size = 2 * sizeof onStack;; size *= 2) {
-      path.resize(size);
-      ssize_t n = readlink("/proc/self/exe", &path[0], size);
-      if (n < 0) {
-        path = argc_ > 0 && argv_[0] != nullptr ? argv_[0] : "";
-        break;
-      }
-      if (static_cast<size_t>(n) < size) {
-        path.resize(static_cast<size_t>(n));
-        path.resize(ProgramPathLength(path.c_str(), path.size()));
-        break;
-      }
-    }
-    return DecodeText(codePage_, path);
+    std::string storage;
+    return DecodeText(codePage_, ProgramPathOfProcess(argc_ > 0 ? argv_[0] : nullptr, storage));
   }
 
   TextView PathDelimiters() const override { return u"/"; }
