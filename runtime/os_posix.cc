@@ -3,12 +3,13 @@
 // Contract: this file holds the calls into the system and nothing else.
 // With os_win32.cc and the POSIX files it uses (posix_terminal.cc: the
 // terminal's flags and the signals that put them back;
-// posix_program_path.cc) it is the only file that includes system
-// headers; it implements rtl::Os with POSIX and glibc calls and keeps the
-// Windows meaning of every operation (error numbers, code pages, console
-// modes). Every decision that is no system call (which variable names a
-// locale, when a locale counts as C, which locale data answers an item,
-// the errno table) lives in posix_policy.cc, where unit tests reach it.
+// posix_program_path.cc; posix_system_charset_*.cc: the C library's
+// character sets) it is the only file that includes system headers; it
+// implements rtl::Os with POSIX and glibc calls and keeps the Windows
+// meaning of every operation (error numbers, code pages, console modes).
+// Every decision that is no system call (which variable names a locale,
+// when a locale counts as C, which locale data answers an item, the errno
+// table) lives in posix_policy.cc, where unit tests reach it.
 //
 // Mapping of what Windows offers:
 // - Standard handles: descriptors 0, 1 and 2, taken once at start-up; one
@@ -23,7 +24,9 @@
 // - Code pages: the character set of the LC_CTYPE locale, UTF-8 where that
 //   is C, POSIX or ASCII; the same for the console, ANSI and OEM code page.
 // - Locale names: from the LC_TIME locale alone; the C and POSIX locales
-//   give none.
+//   give none. Names in a character set of no code page here are decoded
+//   by the C library (posix_system_charset.h); a name it cannot decode, and
+//   any such name in the static build, is none.
 // - Error numbers of failed writes: WindowsErrorOf (posix_policy.h).
 // - Error mode: kept as a value only. Beep: BEL to /dev/tty.
 // - Standard output is closed at the end, so that an error the file system
@@ -50,6 +53,7 @@
 #include "runtime/os.h"
 #include "runtime/posix_policy.h"
 #include "runtime/posix_program_path.h"
+#include "runtime/posix_system_charset.h"
 #include "runtime/posix_terminal.h"
 #include "runtime/unicode_upper_case.h"
 
@@ -83,7 +87,10 @@ class PosixOs final : public Os {
         IsBuiltInLocaleName(environment.NameOf("LC_TIME")) ? nullptr : setlocale(LC_TIME, "");
     hasLocaleNames_ = !IsCLocale(time);
     if (hasLocaleNames_) {
-      timeCodePage_ = CodePageOfCharset(nl_langinfo(_NL_TIME_CODESET));
+      const char* charset = nl_langinfo(_NL_TIME_CODESET);
+      timeCodePage_ = CodePageOfCharset(charset);
+      // A character set of no code page here is left to the C library.
+      if (timeCodePage_ == 0) timeCharset_.assign(charset);
     }
 
     // The output's code page is the character set of the LC_CTYPE locale.
@@ -244,7 +251,9 @@ class PosixOs final : public Os {
       default:
         return false;
     }
-    DecodeTextInto(timeCodePage_, nl_langinfo(first + entry.offset), out);
+    const char* name = nl_langinfo(first + entry.offset);
+    if (timeCodePage_ == 0) return DecodeBySystem(timeCharset_.c_str(), name, out);
+    DecodeTextInto(timeCodePage_, name, out);
     return true;
   }
 
@@ -268,6 +277,7 @@ class PosixOs final : public Os {
   bool usable_[3] = {false, false, false};
   std::uint32_t codePage_ = kCodePageUtf8;
   std::uint32_t timeCodePage_ = kCodePageUtf8;
+  std::string timeCharset_;  // where timeCodePage_ is 0
   bool hasLocaleNames_ = false;
   std::uint32_t errorMode_ = 0;
 };
