@@ -186,9 +186,23 @@ static void full_pipe(int fd[2]) {
   fcntl(fd[1], F_SETFL, 0);
 }
 
-static void drain(int fd) {
+/* Reads the pipe until the job closes it or stops: a job stopped with the
+ * pipe open would keep a blocking read waiting. */
+static void drain(int fd, pid_t job) {
+  fcntl(fd, F_SETFL, O_NONBLOCK);
   char buffer[4096];
-  while (read(fd, buffer, sizeof buffer) > 0) continue;
+  for (int i = 0; i < 30000; ++i) {
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n == 0) return;
+    if (n > 0) continue;
+    siginfo_t info = {0};
+    // Ended or stopped: left for wait_job to collect.
+    if (waitid(P_PID, (id_t)job, &info, WEXITED | WSTOPPED | WNOHANG | WNOWAIT) == 0 &&
+        info.si_pid == job)
+      return;
+    struct timespec pause = {0, 1000000};
+    nanosleep(&pause, NULL);
+  }
 }
 
 /* Starts the program as a job in the foreground, with its standard output
@@ -323,7 +337,7 @@ static int run_scenario(const char* scenario, const char* arg) {
     } else {
       killpg(job, SIGCONT);  // bg
     }
-    if (output == kPipe) drain(out[0]);
+    if (output == kPipe) drain(out[0], job);
     status = wait_job(job);
     expect_status("after the job went on", status, WIFEXITED(status) && WEXITSTATUS(status) == 0);
     if (WIFSTOPPED(status)) kill(job, SIGKILL), waitpid(job, &status, 0);
