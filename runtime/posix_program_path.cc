@@ -40,7 +40,9 @@ std::string_view ResolvedProgramPath(std::string& path) {
 }  // namespace
 
 std::string_view ProgramPathOfProcess(const char* argv0, std::string& storage) {
-  const auto* executed = reinterpret_cast<const char*>(getauxval(AT_EXECFN));
+  // The system gives the string's address as a number.
+  const auto* executed =
+      reinterpret_cast<const char*>(getauxval(AT_EXECFN));  // NOLINT(performance-no-int-to-ptr)
   if (executed != nullptr && !IsDescriptorPath(executed) && NamesRunningProgram(executed))
     return executed;
   if (argv0 != nullptr && *argv0 != '\0' && !IsDescriptorPath(argv0)) return argv0;

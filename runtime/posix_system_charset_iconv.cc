@@ -19,7 +19,8 @@ constexpr char kUtf16[] = "UTF-16LE";
 // One converter for the run: all names come from one locale.
 struct Converter {
   char charset[64] = "";
-  iconv_t cd = reinterpret_cast<iconv_t>(-1);
+  iconv_t cd = nullptr;
+  bool usable = false;
 };
 Converter g_converter;
 
@@ -28,12 +29,14 @@ Converter g_converter;
 bool DecodeBySystem(const char* charset, std::string_view bytes, Text& out) {
   Converter& c = g_converter;
   if (std::strncmp(c.charset, charset, sizeof c.charset) != 0) {
-    if (c.cd != reinterpret_cast<iconv_t>(-1)) iconv_close(c.cd);
+    if (c.usable) iconv_close(c.cd);
     std::strncpy(c.charset, charset, sizeof c.charset - 1);
     c.charset[sizeof c.charset - 1] = '\0';
     c.cd = iconv_open(kUtf16, charset);
+    // (iconv_t)-1 where the C library has no converter.
+    c.usable = c.cd != reinterpret_cast<iconv_t>(-1);  // NOLINT(performance-no-int-to-ptr)
   }
-  if (c.cd == reinterpret_cast<iconv_t>(-1)) return false;
+  if (!c.usable) return false;
   iconv(c.cd, nullptr, nullptr, nullptr, nullptr);  // a fresh shift state
   // Room for more than any character set needs; short of it, the name is
   // not decoded.

@@ -84,6 +84,7 @@ void StopBySignal(int signal) {
   struct sigaction handler {};
   sigaction(signal, &byDefault, &handler);
   raise(signal);  // pending while the handler blocks it ...
+  // cppcheck-suppress unreachableCode ; raise returns, here at once
   sigset_t own;
   sigemptyset(&own);
   sigaddset(&own, signal);
