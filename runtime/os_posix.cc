@@ -1,7 +1,10 @@
 // The operating system on Linux and other POSIX systems.
 //
 // Contract: this file holds the calls into the system and nothing else.
-// With os_win32.cc it is the only file that includes system headers; it
+// With os_win32.cc and the POSIX files it uses (posix_terminal.cc: the
+// terminal's flags and the signals that put them back;
+// posix_program_path.cc; posix_system_charset_*.cc: the C library's
+// character sets) it is the only file that includes system headers; it
 // implements rtl::Os with POSIX and glibc calls and keeps the Windows
 // meaning of every operation (error numbers, code pages, console modes).
 // Every decision that is no system call (which variable names a locale,
@@ -13,20 +16,23 @@
 //   closed then stays unusable even when a later open() gets its number.
 // - Console: a terminal or other character device. Processed output and
 //   processed input (kConsoleProcessedMode) are the terminal's OPOST and
-//   ISIG flags. A terminal belongs to its foreground: a process in the
-//   background neither changes its modes nor rings its bell (either would
-//   stop it, SIGTTOU). A flag the process changed is put back at its end,
-//   also when SIGINT, SIGTERM or SIGHUP ends it.
+//   ISIG flags (posix_terminal.cc). A terminal belongs to its foreground: a
+//   process in the background neither changes its modes nor rings its bell
+//   (either would stop it, SIGTTOU). A flag the process changed is put back
+//   at its end and whatever signal ends or stops it; SIGCONT switches it
+//   again in the foreground.
 // - Code pages: the character set of the LC_CTYPE locale, UTF-8 where that
 //   is C, POSIX or ASCII; the same for the console, ANSI and OEM code page.
 // - Locale names: from the LC_TIME locale alone; the C and POSIX locales
-//   give none.
+//   give none. Names in a character set of no code page here are decoded
+//   by the C library (posix_system_charset.h); a name it cannot decode, and
+//   any such name in the static build, is none.
 // - Error numbers of failed writes: WindowsErrorOf (posix_policy.h).
 // - Error mode: kept as a value only. Beep: BEL to /dev/tty.
 // - Standard output is closed at the end, so that an error the file system
 //   reports only then (NFS, FUSE) is not lost.
-// - Program path: /proc/self/exe, less the " (deleted)" that the system
-//   adds for a program file removed while it runs.
+// - Program path: the path the program was started by, as Windows reports
+//   it: a symbolic link keeps its own name (posix_program_path.h).
 #include <errno.h>
 #include <fcntl.h>
 #include <langinfo.h>
@@ -35,7 +41,6 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
-#include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -47,6 +52,9 @@
 #include "runtime/charset.h"
 #include "runtime/os.h"
 #include "runtime/posix_policy.h"
+#include "runtime/posix_program_path.h"
+#include "runtime/posix_system_charset.h"
+#include "runtime/posix_terminal.h"
 #include "runtime/posix_write_all.h"
 #include "runtime/unicode_upper_case.h"
 
@@ -54,75 +62,6 @@ extern "C" char __executable_start;  // set by the linker
 
 namespace rtl {
 namespace {
-
-// True where the calling process is in the foreground of the terminal fd.
-bool InForeground(int fd) {
-  pid_t foreground = tcgetpgrp(fd);
-  return foreground != -1 && foreground == getpgrp();
-}
-
-// A terminal flag that SetConsoleMode changed, and its value before: one
-// for each of standard input (ISIG) and standard output (OPOST). Kept
-// where a signal handler finds it; complete before `changed` is set.
-struct TerminalChange {
-  int fd;
-  bool localFlag;  // c_lflag, else c_oflag
-  tcflag_t bit;
-  bool wasOn;
-  volatile sig_atomic_t changed;
-};
-TerminalChange g_terminalChanges[2];
-
-// Puts back each changed flag that is still changed. Only calls that are
-// safe in a signal handler.
-void PutBackTerminalFlags() {
-  for (TerminalChange& change : g_terminalChanges) {
-    termios t;
-    if (!change.changed || !InForeground(change.fd) || tcgetattr(change.fd, &t) != 0) continue;
-    tcflag_t& flags = change.localFlag ? t.c_lflag : t.c_oflag;
-    if (((flags & change.bit) != 0) == change.wasOn) continue;
-    if (change.wasOn)
-      flags |= change.bit;
-    else
-      flags &= ~change.bit;
-    tcsetattr(change.fd, TCSANOW, &t);
-  }
-}
-
-// Ends the process by the signal it got, after the terminal is as it was:
-// the handler is reset on entry (SA_RESETHAND), and the signal raised again
-// takes effect when the handler returns.
-void EndBySignal(int signal) {
-  PutBackTerminalFlags();
-  raise(signal);
-}
-
-// Handlers that put the terminal back before these signals end the
-// process; a signal ignored from the start stays ignored.
-void PutBackTerminalOnSignals() {
-  struct sigaction action {};
-  action.sa_handler = EndBySignal;
-  action.sa_flags = SA_RESETHAND;
-  sigemptyset(&action.sa_mask);
-  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
-    struct sigaction previous {};
-    if (sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler != SIG_IGN)
-      sigaction(signal, &action, nullptr);
-  }
-}
-
-// The length of a program path read from /proc/self/exe, less a deleted
-// mark the system added. path[length] is NUL.
-std::size_t ProgramPathLength(const char* path, std::size_t length) {
-  std::string_view link(path, length);
-  if (!EndsInDeletedMark(link)) return length;
-  // A file really so named is the running program's file.
-  struct stat named;
-  struct stat running;
-  bool isTheFile = stat(path, &named) == 0 && stat("/proc/self/exe", &running) == 0 &&
-                   named.st_dev == running.st_dev && named.st_ino == running.st_ino;
-  return isTheFile ? length : WithoutDeletedMark(link).size();
-}
 
 // The system calls of the write and close path (posix_write_all.h).
 struct SystemCalls {
@@ -159,7 +98,10 @@ class PosixOs final : public Os {
         IsBuiltInLocaleName(environment.NameOf("LC_TIME")) ? nullptr : setlocale(LC_TIME, "");
     hasLocaleNames_ = !IsCLocale(time);
     if (hasLocaleNames_) {
-      timeCodePage_ = CodePageOfCharset(nl_langinfo(_NL_TIME_CODESET));
+      const char* charset = nl_langinfo(_NL_TIME_CODESET);
+      timeCodePage_ = CodePageOfCharset(charset);
+      // A character set of no code page here is left to the C library.
+      if (timeCodePage_ == 0) timeCharset_.assign(charset);
     }
 
     // The output's code page is the character set of the LC_CTYPE locale.
@@ -180,29 +122,8 @@ class PosixOs final : public Os {
   }
 
   Text ProgramPath() override {
-    // Most paths fit on the stack; a longer one is read whole on the heap.
-    char onStack[512];
-    ssize_t length = readlink("/proc/self/exe", onStack, sizeof onStack);
-    if (length >= 0 && static_cast<size_t>(length) < sizeof onStack) {
-      onStack[length] = '\0';
-      std::size_t kept = ProgramPathLength(onStack, static_cast<size_t>(length));
-      return DecodeText(codePage_, std::string_view(onStack, kept));
-    }
-    std::string path;
-    for (size_t size = 2 * sizeof onStack;; size *= 2) {
-      path.resize(size);
-      ssize_t n = readlink("/proc/self/exe", &path[0], size);
-      if (n < 0) {
-        path = argc_ > 0 && argv_[0] != nullptr ? argv_[0] : "";
-        break;
-      }
-      if (static_cast<size_t>(n) < size) {
-        path.resize(static_cast<size_t>(n));
-        path.resize(ProgramPathLength(path.c_str(), path.size()));
-        break;
-      }
-    }
-    return DecodeText(codePage_, path);
+    std::string storage;
+    return DecodeText(codePage_, ProgramPathOfProcess(argc_ > 0 ? argv_[0] : nullptr, storage));
   }
 
   TextView PathDelimiters() const override { return u"/"; }
@@ -220,43 +141,20 @@ class PosixOs final : public Os {
   }
 
   bool GetConsoleMode(StdHandle handle, std::uint32_t& mode) override {
-    termios t;
     int fd = Descriptor(handle);
-    // tcgetattr fails for anything but a terminal: no isatty first.
-    if (fd < 0 || tcgetattr(fd, &t) != 0) return false;
-    bool on = handle == StdHandle::Input ? (t.c_lflag & ISIG) != 0 : (t.c_oflag & OPOST) != 0;
+    bool on = false;
+    if (fd < 0 || !GetTerminalFlag(fd, TerminalFlagOf(handle), on)) return false;
     mode = on ? kConsoleProcessedMode : 0;
     return true;
   }
 
   bool SetConsoleMode(StdHandle handle, std::uint32_t mode) override {
-    termios t;
     int fd = Descriptor(handle);
-    if (fd < 0 || tcgetattr(fd, &t) != 0) return false;
-    bool want = (mode & kConsoleProcessedMode) != 0;
-    auto& flags = handle == StdHandle::Input ? t.c_lflag : t.c_oflag;
-    // ISIG and OPOST happen to share a value on Linux.
-    auto bit = handle == StdHandle::Input ? ISIG : OPOST;  // NOLINT(bugprone-branch-clone)
-    // Only a change is applied, and only in the foreground.
-    if (((flags & bit) != 0) == want) return true;
-    if (!InForeground(fd)) return false;
-    TerminalChange& change = g_terminalChanges[handle == StdHandle::Input ? 0 : 1];
-    if (!change.changed) {
-      change.fd = fd;
-      change.localFlag = handle == StdHandle::Input;
-      change.bit = bit;
-      change.wasOn = !want;
-      change.changed = 1;
-      PutBackTerminalOnSignals();
-    }
-    if (want)
-      flags |= bit;
-    else
-      flags &= ~bit;
-    return tcsetattr(fd, TCSANOW, &t) == 0;
+    return fd >= 0 &&
+           SetTerminalFlag(fd, TerminalFlagOf(handle), (mode & kConsoleProcessedMode) != 0);
   }
 
-  void RestoreConsoleModes() override { PutBackTerminalFlags(); }
+  void RestoreConsoleModes() override { PutBackTerminal(); }
 
   FileKind GetFileType(StdHandle handle) override {
     struct stat st;
@@ -350,7 +248,9 @@ class PosixOs final : public Os {
       default:
         return false;
     }
-    DecodeTextInto(timeCodePage_, nl_langinfo(first + entry.offset), out);
+    const char* name = nl_langinfo(first + entry.offset);
+    if (timeCodePage_ == 0) return DecodeBySystem(timeCharset_.c_str(), name, out);
+    DecodeTextInto(timeCodePage_, name, out);
     return true;
   }
 
@@ -359,6 +259,11 @@ class PosixOs final : public Os {
   }
 
  private:
+  static TerminalFlag TerminalFlagOf(StdHandle handle) {
+    return handle == StdHandle::Input ? TerminalFlag::ProcessedInput
+                                      : TerminalFlag::ProcessedOutput;
+  }
+
   int Descriptor(StdHandle handle) const {
     int fd = handle == StdHandle::Input ? 0 : handle == StdHandle::Output ? 1 : 2;
     return usable_[fd] ? fd : -1;
@@ -369,6 +274,7 @@ class PosixOs final : public Os {
   bool usable_[3] = {false, false, false};
   std::uint32_t codePage_ = kCodePageUtf8;
   std::uint32_t timeCodePage_ = kCodePageUtf8;
+  std::string timeCharset_;  // where timeCodePage_ is 0
   bool hasLocaleNames_ = false;
   std::uint32_t errorMode_ = 0;
 };

@@ -55,4 +55,11 @@ std::string_view WithoutDeletedMark(std::string_view path) {
   return EndsInDeletedMark(path) ? path.substr(0, path.size() - kDeletedMark.size()) : path;
 }
 
+bool IsDescriptorPath(std::string_view path) {
+  for (std::string_view prefix : {"/dev/fd/", "/proc/self/fd/"}) {
+    if (path.substr(0, prefix.size()) == prefix) return true;
+  }
+  return false;
+}
+
 }  // namespace rtl

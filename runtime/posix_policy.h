@@ -122,4 +122,8 @@ ErrorNumber WindowsErrorOf(int error);
 bool EndsInDeletedMark(std::string_view path);
 std::string_view WithoutDeletedMark(std::string_view path);
 
+// A path that names an open descriptor, not a file: what the system reports
+// as the path executed for a program started from a descriptor (fexecve).
+bool IsDescriptorPath(std::string_view path);
+
 }  // namespace rtl

@@ -151,5 +151,18 @@ TEST(DeletedMarkTest, OnlyAtTheEndAndNeverTheWholeName) {
   }
 }
 
+TEST(DescriptorPathTest, OnlyTheDescriptorFolders) {
+  struct Case {
+    const char* path;
+    bool isDescriptor;
+  } const cases[] = {
+      {"/dev/fd/3", true},       {"/proc/self/fd/4", true},
+      {"/dev/fdx/3", false},     {"/dev/fd", false},
+      {"/usr/bin/jetzt", false}, {"dev/fd/3", false},
+      {"/tmp/dev/fd/3", false},  {"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsDescriptorPath(c.path), c.isDescriptor) << c.path;
+}
+
 }  // namespace
 }  // namespace rtl

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <exception>
 #include <stdexcept>
 #include <string>
@@ -151,10 +152,16 @@ TEST(RunProcessTest, ErrorAtCloseIsReportedOnStandardError) {
 }
 
 // A termination from inside the C++ runtime ends the process with status
-// 1, not with an abort.
-TEST(RunProcessDeathTest, TerminationEndsWithStatus1) {
-  FakeOs os;
-  EXPECT_EXIT(RunInProcess(os, []() -> int { std::terminate(); }), testing::ExitedWithCode(1), "");
+// 1, not with an abort, and with the console's modes put back. The death
+// test's process reports on its real standard error what the fake was
+// asked to do.
+TEST(RunProcessDeathTest, TerminationEndsWithStatus1AndModesPutBack) {
+  struct ReportingOs : FakeOs {
+    void RestoreConsoleModes() override { std::fputs("[restore modes]", stderr); }
+  };
+  ReportingOs os;
+  EXPECT_EXIT(RunInProcess(os, []() -> int { std::terminate(); }), testing::ExitedWithCode(1),
+              "\\[restore modes\\]");
 }
 
 TEST(LastResortTextTest, FullStopOnlyWhereMissingAndCutAt1023) {

@@ -58,3 +58,4 @@ need en_US UTF-8
 need fi_FI UTF-8
 need pl_PL UTF-8
 need de_DE ISO-8859-1
+need ru_RU KOI8-R

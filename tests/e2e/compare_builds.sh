@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Checks that two builds of jetzt (the default one and the static one) print
-# the same bytes, exit status and standard error under each locale. The
+# the same bytes, exit status and standard error under each locale, and
+# that the static one shows the built-in names where only the C library's
+# converters would decode the locale's. The
 # static build cannot run under faketime, so both run on the real clock,
 # one right after the other; a run that straddles a second is tried again.
 # Usage: compare_builds.sh path/to/jetzt path/to/other/jetzt
@@ -8,7 +10,7 @@ set -u
 set -f
 . "$(dirname "${BASH_SOURCE[0]}")/opening.sh"
 locales="C C.UTF-8 de_AT.UTF-8 de_DE.UTF-8 de_DE.ISO-8859-1 en_US.UTF-8 fi_FI.UTF-8"
-for locale in $locales; do need_locale "$locale"; done
+for locale in $locales ru_RU.KOI8-R; do need_locale "$locale"; done
 need_program "$1"
 need_program "$2"
 begin
@@ -35,4 +37,19 @@ for locale in $locales; do
     fi
   done
 done
+
+# Where the builds differ by design: names in a character set that only the
+# C library's converters decode. The static build, which loads none, shows
+# the built-in German names, as under C.
+ok=0
+for attempt in 1 2 3; do
+  TZ=UTC LC_CTYPE=C.UTF-8 LC_TIME=ru_RU.KOI8-R "$b" >"$work/b.out" 2>&1
+  TZ=UTC LC_ALL=C "$b" >"$work/c.out" 2>&1
+  if cmp -s "$work/b.out" "$work/c.out"; then ok=1; break; fi
+done
+if [ "$ok" = 0 ]; then
+  echo "FAIL: LC_TIME=ru_RU.KOI8-R, $b: not the built-in names:"
+  diff <(od -c "$work/c.out") <(od -c "$work/b.out") | head -10
+  failures=$((failures + 1))
+fi
 [ "$failures" -eq 0 ] && echo "both builds print the same bytes" || exit 1

@@ -9,7 +9,9 @@ set -f  # arguments like /?? are no file patterns here
 need_command faketime faketime
 need_command perl perl
 need_file /usr/share/zoneinfo/Europe/Vienna tzdata
-for locale in de_AT.UTF-8 de_DE.UTF-8 de_DE.ISO-8859-1 en_US.UTF-8 fi_FI.UTF-8; do need_locale "$locale"; done
+for locale in de_AT.UTF-8 de_DE.UTF-8 de_DE.ISO-8859-1 en_US.UTF-8 fi_FI.UTF-8 ru_RU.KOI8-R; do
+  need_locale "$locale"
+done
 need_program "$1"
 begin
 jetzt=$(readlink -f "$1")
@@ -49,6 +51,17 @@ freeze '2026-03-02 08:00:00'
 TZ=UTC LANG=de_CH.UTF-8 LC_TIME=de_AT.UTF-8 "${frozen[@]}" "$jetzt" >"$work/out" 2>"$work/err"
 rc=$?
 expect_bytes "LC_TIME alone" "$work/out" "${header}Datum:   Mo., 2. M\xc3\xa4rz 2026\r\nUhrzeit: 08:00:00\r\n"
+
+# Names in a character set of no table of the program's own are decoded by
+# the C library. (Not under an emulator, whose C library for the target may
+# come without its converters.)
+if [ -z "${JETZT_RUNNER-}" ]; then
+  freeze '2026-01-15 23:59:59'
+  TZ=UTC LC_CTYPE=C.UTF-8 LC_TIME=ru_RU.KOI8-R "${frozen[@]}" "$jetzt" >"$work/out" 2>"$work/err"
+  rc=$?
+  expect_bytes "LC_TIME=ru_RU.KOI8-R" "$work/out" \
+    "${header}Datum:   \xd0\xa7\xd1\x82., 15. \xd0\xaf\xd0\xbd\xd0\xb2\xd0\xb0\xd1\x80\xd1\x8c 2026\r\nUhrzeit: 23:59:59\r\n"
+fi
 
 # Local time follows TZ: Vienna is one or two hours (summer time) ahead of
 # UTC. Real clock, so a second try covers a change of the hour in between.

@@ -1,0 +1,52 @@
+// The program's path from the auxiliary vector, argv[0] and /proc/self/exe.
+// Calls into the system only; what a path means is decided in
+// posix_policy.cc.
+#include "runtime/posix_program_path.h"
+
+#include <sys/auxv.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "runtime/posix_policy.h"
+
+namespace rtl {
+namespace {
+
+// True where path names the running program's file (a link to it counts).
+bool NamesRunningProgram(const char* path) {
+  struct stat named;
+  struct stat running;
+  return stat(path, &named) == 0 && stat("/proc/self/exe", &running) == 0 &&
+         named.st_dev == running.st_dev && named.st_ino == running.st_ino;
+}
+
+// /proc/self/exe, less the deleted mark the system adds for a program file
+// removed while it runs (a file really so named keeps it).
+std::string_view ResolvedProgramPath(std::string& path) {
+  for (size_t size = 256;; size *= 2) {
+    path.resize(size);
+    ssize_t n = readlink("/proc/self/exe", &path[0], size);
+    if (n < 0) return {};
+    if (static_cast<size_t>(n) < size) {
+      path.resize(static_cast<size_t>(n));
+      break;
+    }
+  }
+  if (EndsInDeletedMark(path) && !NamesRunningProgram(path.c_str()))
+    path.resize(WithoutDeletedMark(path).size());
+  return path;
+}
+
+}  // namespace
+
+std::string_view ProgramPathOfProcess(const char* argv0, std::string& storage) {
+  // The system gives the string's address as a number.
+  const auto* executed =
+      reinterpret_cast<const char*>(getauxval(AT_EXECFN));  // NOLINT(performance-no-int-to-ptr)
+  if (executed != nullptr && !IsDescriptorPath(executed) && NamesRunningProgram(executed))
+    return executed;
+  if (argv0 != nullptr && *argv0 != '\0' && !IsDescriptorPath(argv0)) return argv0;
+  return ResolvedProgramPath(storage);
+}
+
+}  // namespace rtl
