@@ -36,6 +36,11 @@ TEST(Win32OsTest, EncodesWithBestFitOrDefaultCharacterNeverFailing) {
   for (const Case& c : cases) {
     EXPECT_EQ(StartedOs().Encode(c.codePage, c.text), c.bytes) << c.codePage;
   }
+  // A code page the system has no conversion for (12345 is none) gives the
+  // ANSI code page's bytes rather than none at all.
+  std::string ansi = StartedOs().Encode(StartedOs().GetACP(), u"Jänner");
+  EXPECT_FALSE(ansi.empty());
+  EXPECT_EQ(StartedOs().Encode(12345, u"Jänner"), ansi);
 }
 
 TEST(Win32OsTest, ProgramPathAndArgumentsComeFromTheSystem) {

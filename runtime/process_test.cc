@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <stdexcept>
@@ -69,6 +70,12 @@ TEST(RunProcessTest, LastResortWritesOutTheStreamThenTheReportAndRunsExitProcedu
   EXPECT_EQ(g_trace, "exit ");
   EXPECT_EQ(os.written[1], "before");
   EXPECT_EQ(os.written[2], "Exception Exception in Modul tool.exe bei 00000000.\r\n\r\n\r\n");
+  // The buffered text leaves first: where both streams go to one file, it
+  // stands before the report, as it was written.
+  auto firstWrite = [&os](const char* event) {
+    return std::find(os.events.begin(), os.events.end(), event) - os.events.begin();
+  };
+  EXPECT_LT(firstWrite("write 1"), firstWrite("write 2"));
 }
 
 TEST(RunProcessTest, OutOfMemoryLeavingTheFlow) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "runtime/exceptions.h"
 #include "testing/fake_os.h"
 
@@ -25,6 +27,30 @@ TEST(StdOutputStreamTest, DiskFileCollects128ByteBlocksAndTheRestAtFlush) {
   EXPECT_EQ(os.outputWrites[2], std::string(44, 'b'));
   EXPECT_EQ(out.Flush(), 0u);  // nothing left, nothing written
   EXPECT_EQ(os.outputWrites.size(), 3u);
+}
+
+// A file gets full blocks only, wherever the texts end: a text that stops
+// a byte short of a full buffer writes nothing; the next one completes it.
+TEST(StdOutputStreamTest, FileGetsOnlyFullBlocksWhereverTextsEnd) {
+  // Lengths of the texts written one after the other.
+  const std::vector<std::size_t> cases[] = {
+      {127}, {127, 1}, {127, 2}, {128}, {1, 126, 1, 127, 2}, {255},
+  };
+  for (const std::vector<std::size_t>& lengths : cases) {
+    FakeOs os;
+    os.fileKind[1] = FileKind::Disk;
+    StdOutputStream out(os);
+    std::size_t total = 0;
+    for (std::size_t length : lengths) {
+      out.Write(Text(length, u'x'));
+      total += length;
+    }
+    for (const std::string& block : os.outputWrites) EXPECT_EQ(block.size(), 128u) << total;
+    EXPECT_EQ(os.outputWrites.size(), total / 128) << total;
+    EXPECT_EQ(out.Flush(), 0u);
+    EXPECT_EQ(os.written[1].size(), total);
+    if (total % 128 != 0) EXPECT_EQ(os.outputWrites.back().size(), total % 128) << total;
+  }
 }
 
 TEST(StdOutputStreamTest, CharacterDeviceGetsEveryWriteAtOnceIn128BytePieces) {

@@ -10,6 +10,8 @@ need_program "$1"
 begin
 jetzt=$(readlink -f "$1")
 here=$(cd "$(dirname "$0")" && pwd)
+# The stand-in below has no build beside it: the texts are the program's.
+export JETZT_PROGRAM_TEXTS=${JETZT_PROGRAM_TEXTS:-$(dirname "$jetzt")/generated/program_texts.sh}
 mkdir "$work/bin" "$work/logs"
 
 # A stand-in of the same name that runs the program under memcheck. Any
