@@ -49,7 +49,9 @@ TEST(StdOutputStreamTest, FileGetsOnlyFullBlocksWhereverTextsEnd) {
     EXPECT_EQ(os.outputWrites.size(), total / 128) << total;
     EXPECT_EQ(out.Flush(), 0u);
     EXPECT_EQ(os.written[1].size(), total);
-    if (total % 128 != 0) EXPECT_EQ(os.outputWrites.back().size(), total % 128) << total;
+    if (total % 128 != 0) {
+      EXPECT_EQ(os.outputWrites.back().size(), total % 128) << total;
+    }
   }
 }
 
