@@ -25,7 +25,6 @@ need_file /usr/share/zoneinfo/Europe/Vienna tzdata
 need_program "$1"
 need_build_texts "$1"
 begin
-load_build_texts
 jetzt=$(readlink -f "$1")
 shift
 mkdir "$work/bin"

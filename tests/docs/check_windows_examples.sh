@@ -23,7 +23,6 @@ need_command perl perl
 need_program "$1"
 need_build_texts "$1"
 begin
-load_build_texts
 wine_test_session
 export JETZT_CLOCK_DIR=$work/clock
 mkdir "$work/run" "$work/examples"

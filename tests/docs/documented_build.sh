@@ -5,21 +5,11 @@
 # and in the examples alike: a build of another version or with other
 # addresses passes the checks, and a manual page that CMake filled in with
 # the build's settings compares like the Markdown documents.
-# Usage, after prerequisites.sh: need_build_texts PROGRAM before need_end,
-# then load_build_texts; as_documented <TEXT >TEXT.
-
-need_build_texts() {  # need_build_texts PROGRAM
-  texts_file=${JETZT_PROGRAM_TEXTS:-$(dirname -- "$1")/generated/program_texts.sh}
-  if [ ! -f "$texts_file" ]; then
-    needs_missing+=("the build's texts $texts_file")
-    needs_fixes+=("configure the build of $1, or set JETZT_PROGRAM_TEXTS")
-  fi
-}
-
-load_build_texts() { . "$texts_file"; }
+# Usage, after opening.sh: need_build_texts PROGRAM before begin, which
+# loads them; then as_documented <TEXT >TEXT.
 
 as_documented() {
-  # shellcheck disable=SC2154  # set by load_build_texts
+  # shellcheck disable=SC2154  # from the build's texts
   V=$project_version E=$jetzt_contact_email W=$jetzt_website Y=$jetzt_years perl -pe '
     s/ V\Q$ENV{V}\E \(D10\.3\)/ V1.01 (D10.3)/g;
     s/(Die Autoren von jetzt, )\Q$ENV{Y}\E/${1}2009-2019/g;

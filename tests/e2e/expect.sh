@@ -38,8 +38,7 @@ expect_no_stderr() { [ -s "$work/err" ] && fail "$1: standard error: $(od -c "$w
 # The build's settings and its header and help lines (header_lines,
 # help_lines), which CMake writes beside the program under test
 # (generated/program_texts.sh), or from JETZT_PROGRAM_TEXTS.
-texts_file=${JETZT_PROGRAM_TEXTS-}
-[ -n "$texts_file" ] || [ ! -f "${1-}" ] || texts_file=$(dirname -- "$1")/generated/program_texts.sh
+texts_file=$(program_texts_of "${1-.}")
 [ ! -f "$texts_file" ] || . "$texts_file"
 
 # The lines as a printf format, PROGRAM replaced by NAME (itself a printf

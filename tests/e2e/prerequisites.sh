@@ -37,6 +37,20 @@ need_locale() {  # need_locale NAME
   [ -d /usr/share/i18n/locales ] || needs_packages+=(locales)
 }
 
+# The build's texts of a program (header and help lines, version,
+# addresses): generated/program_texts.sh, which CMake writes beside the
+# program, or the file JETZT_PROGRAM_TEXTS names.
+program_texts_of() {  # program_texts_of PROGRAM
+  echo "${JETZT_PROGRAM_TEXTS:-$(dirname -- "$1")/generated/program_texts.sh}"
+}
+
+need_build_texts() {  # need_build_texts PROGRAM
+  if [ ! -f "$(program_texts_of "$1")" ]; then
+    needs_missing+=("the build's texts $(program_texts_of "$1")")
+    needs_fixes+=("configure the build of $1, or set JETZT_PROGRAM_TEXTS")
+  fi
+}
+
 need_end() {
   [ "${#needs_missing[@]}" -eq 0 ] && return 0
   local fixes=()

@@ -11,7 +11,8 @@ begin
 jetzt=$(readlink -f "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 # The stand-in below has no build beside it: the texts are the program's.
-export JETZT_PROGRAM_TEXTS=${JETZT_PROGRAM_TEXTS:-$(dirname "$jetzt")/generated/program_texts.sh}
+JETZT_PROGRAM_TEXTS=$(program_texts_of "$jetzt")
+export JETZT_PROGRAM_TEXTS
 mkdir "$work/bin" "$work/logs"
 
 # A stand-in of the same name that runs the program under memcheck. Any

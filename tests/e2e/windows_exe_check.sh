@@ -8,15 +8,14 @@
 # Usage: windows_exe_check.sh OBJDUMP PROGRAM.exe 32|64
 set -u
 objdump=$1 exe=$2 bits=$3
-texts=${JETZT_PROGRAM_TEXTS:-$(dirname -- "$exe")/generated/program_texts.sh}
 . "$(dirname "${BASH_SOURCE[0]}")/opening.sh"
 need_command file file
 need_command "$objdump" binutils-mingw-w64
 need_command "${objdump%objdump}windres" binutils-mingw-w64
 need_program "$exe"
-[ -f "$texts" ] || { needs_missing+=("the build's texts $texts"); needs_fixes+=("configure the build, or set JETZT_PROGRAM_TEXTS"); }
+need_build_texts "$exe"
 begin
-. "$texts"
+. "$(program_texts_of "$exe")"
 # shellcheck disable=SC2154  # from the build's texts
 IFS=. read -r major minor <<<"$project_version"
 
