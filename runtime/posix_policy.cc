@@ -62,4 +62,14 @@ bool IsDescriptorPath(std::string_view path) {
   return false;
 }
 
+const char* StartedProgramPath(const char* executed, bool vectorDescribesProgram,
+                               const char* argv0) {
+  auto names = [](const char* path) {
+    return path != nullptr && *path != '\0' && !IsDescriptorPath(path);
+  };
+  if (vectorDescribesProgram && names(executed)) return executed;
+  if (names(argv0)) return argv0;
+  return nullptr;
+}
+
 }  // namespace rtl

@@ -126,4 +126,11 @@ std::string_view WithoutDeletedMark(std::string_view path);
 // as the path executed for a program started from a descriptor (fexecve).
 bool IsDescriptorPath(std::string_view path);
 
+// The path that names the program as it was started: the path the system
+// was asked to execute (AT_EXECFN) where the auxiliary vector describes this
+// program, else argv[0]. A descriptor path or an empty one names nothing.
+// Null where neither names it: the caller then asks the system for the file.
+const char* StartedProgramPath(const char* executed, bool vectorDescribesProgram,
+                               const char* argv0);
+
 }  // namespace rtl

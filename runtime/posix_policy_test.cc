@@ -164,5 +164,30 @@ TEST(DescriptorPathTest, OnlyTheDescriptorFolders) {
   for (const Case& c : cases) EXPECT_EQ(IsDescriptorPath(c.path), c.isDescriptor) << c.path;
 }
 
+TEST(StartedProgramPathTest, ExecutedPathOnlyWhereTheVectorIsTheProgramsOwn) {
+  const char* const loader = "/lib64/ld-linux-x86-64.so.2";
+  struct Case {
+    const char* executed;
+    bool vectorDescribesProgram;
+    const char* argv0;
+    const char* expected;
+  } const cases[] = {
+      {"/usr/bin/heute", true, "heute", "/usr/bin/heute"},  // found through PATH
+      {"/usr/bin/heute", true, "anders", "/usr/bin/heute"},  // exec -a
+      {loader, false, "bin/heute", "bin/heute"},  // an old loader started as the program
+      {"/dev/fd/3", true, "/dev/fd/3", nullptr},  // fexecve
+      {"/proc/self/fd/3", true, "anders", "anders"},
+      {"/dev/fd/3", false, "", nullptr},
+      {nullptr, true, "bin/heute", "bin/heute"},  // no AT_EXECFN
+      {"", true, nullptr, nullptr},
+      {loader, false, nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    const char* path = StartedProgramPath(c.executed, c.vectorDescribesProgram, c.argv0);
+    EXPECT_STREQ(path, c.expected) << (c.executed ? c.executed : "(none)") << " "
+                                   << c.vectorDescribesProgram << " " << (c.argv0 ? c.argv0 : "(none)");
+  }
+}
+
 }  // namespace
 }  // namespace rtl

@@ -9,8 +9,20 @@
 
 #include "runtime/posix_policy.h"
 
+extern "C" void _start();  // the program's entry point, from the C start files
+
 namespace rtl {
 namespace {
+
+// True where the auxiliary vector describes this program: the system started
+// its file, or the dynamic loader, started as a program itself, rewrote the
+// vector for the program it loaded (glibc does since 2.28). An older loader
+// leaves its own entry point there, and its own path as AT_EXECFN.
+// This asks no system call: comparing the files by stat, one of them through
+// /proc/self/exe, took about 2 % of a run's wall time (docs/performance.md).
+bool VectorDescribesProgram() {
+  return getauxval(AT_ENTRY) == reinterpret_cast<uintptr_t>(&_start);
+}
 
 // True where path names the running program's file (a link to it counts).
 bool NamesRunningProgram(const char* path) {
@@ -43,9 +55,8 @@ std::string_view ProgramPathOfProcess(const char* argv0, std::string& storage) {
   // The system gives the string's address as a number.
   const auto* executed =
       reinterpret_cast<const char*>(getauxval(AT_EXECFN));  // NOLINT(performance-no-int-to-ptr)
-  if (executed != nullptr && !IsDescriptorPath(executed) && NamesRunningProgram(executed))
-    return executed;
-  if (argv0 != nullptr && *argv0 != '\0' && !IsDescriptorPath(argv0)) return argv0;
+  if (const char* path = StartedProgramPath(executed, VectorDescribesProgram(), argv0))
+    return path;
   return ResolvedProgramPath(storage);
 }
 
