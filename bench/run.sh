@@ -42,16 +42,27 @@ for preset in default static bench; do
   cmake --build --preset "$preset" -j"$(nproc)" >/dev/null
 done
 
-static=build/static/jetzt
-default=build/default/jetzt
-limit=build/bench/bench/bench_limit
-floor=build/bench/bench/bench_floor
 date_format=$'+Datum:   %a., %-d. %B %Y\r%nUhrzeit: %H:%M:%S\r'
 work=$(mktemp -d)
 # The file that takes the output of the timed runs lives in memory where it
 # can, so that the disk does not time itself into the figures.
 shm=$(mktemp -d -p /dev/shm 2>/dev/null || mktemp -d)
 trap 'rm -rf "$work" "$shm"' EXIT
+
+# Every program runs from a copy installed side by side, GNU date included:
+# a file fresh from the linker is cached in other pages than one written
+# by an installation, and starts several per cent slower (docs/performance.md,
+# "Programs as installed").
+# jetzt shows the name it was started by: each build keeps its own.
+mkdir -p "$work/static" "$work/default" "$work/others"
+install -m 755 build/static/jetzt "$work/static/jetzt"
+install -m 755 build/default/jetzt "$work/default/jetzt"
+install -m 755 build/bench/bench/bench_limit build/bench/bench/bench_floor /usr/bin/date "$work/others"
+static=$work/static/jetzt
+default=$work/default/jetzt
+limit=$work/others/bench_limit
+floor=$work/others/bench_floor
+date=$work/others/date
 
 # --- The comparisons print what jetzt prints --------------------------------
 # The limit's bytes are those of a run at its fixed instant (the default
@@ -76,14 +87,14 @@ if [ "$check_only" = 1 ]; then
   build/bench/bench/classifier_benchmark --benchmark_filter='/1024$' --benchmark_min_time=0.001 >/dev/null 2>&1
   echo "the classifier benchmark runs"
   build/bench/bench/paired_runs 1 -e TZ=UTC -p default/date -- default "$default" \; \
-    date /usr/bin/date "$date_format" | grep -q '^default/date  *wall' ||
+    date "$date" "$date_format" | grep -q '^default/date  *wall' ||
     { echo "FAIL: paired_runs gives no per-round ratio of two commands"; exit 1; }
   echo "paired_runs runs"
   exit 0
 fi
 
 names=(limit floor static default date)
-commands=("$limit" "$floor" "$static" "$default" "/usr/bin/date")
+commands=("$limit" "$floor" "$static" "$default" "$date")
 arguments=("" "" "" "" "$date_format")
 
 echo "# Start-up measurement, $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
@@ -118,7 +129,7 @@ for case in de_DE.UTF-8:/dev/null C:/dev/null de_DE.UTF-8:$shm/output; do
   nice -n "$niceness" build/bench/bench/paired_runs "$rounds" -o "$output" -e "LC_ALL=$locale" -e TZ=UTC \
     -p default/date -p static/floor -- \
     limit "$limit" \; floor "$floor" \; static "$static" \; default "$default" \; \
-    date /usr/bin/date "$date_format"
+    date "$date" "$date_format"
   echo '```'
 done
 
