@@ -172,10 +172,10 @@ TEST(StartedProgramPathTest, ExecutedPathOnlyWhereTheVectorIsTheProgramsOwn) {
     const char* argv0;
     const char* expected;
   } const cases[] = {
-      {"/usr/bin/heute", true, "heute", "/usr/bin/heute"},  // found through PATH
+      {"/usr/bin/heute", true, "heute", "/usr/bin/heute"},   // found through PATH
       {"/usr/bin/heute", true, "anders", "/usr/bin/heute"},  // exec -a
-      {loader, false, "bin/heute", "bin/heute"},  // an old loader started as the program
-      {"/dev/fd/3", true, "/dev/fd/3", nullptr},  // fexecve
+      {loader, false, "bin/heute", "bin/heute"},             // an old loader started as the program
+      {"/dev/fd/3", true, "/dev/fd/3", nullptr},             // fexecve
       {"/proc/self/fd/3", true, "anders", "anders"},
       {"/dev/fd/3", false, "", nullptr},
       {nullptr, true, "bin/heute", "bin/heute"},  // no AT_EXECFN
@@ -184,8 +184,9 @@ TEST(StartedProgramPathTest, ExecutedPathOnlyWhereTheVectorIsTheProgramsOwn) {
   };
   for (const Case& c : cases) {
     const char* path = StartedProgramPath(c.executed, c.vectorDescribesProgram, c.argv0);
-    EXPECT_STREQ(path, c.expected) << (c.executed ? c.executed : "(none)") << " "
-                                   << c.vectorDescribesProgram << " " << (c.argv0 ? c.argv0 : "(none)");
+    EXPECT_STREQ(path, c.expected)
+        << (c.executed ? c.executed : "(none)") << " " << c.vectorDescribesProgram << " "
+        << (c.argv0 ? c.argv0 : "(none)");
   }
 }
 

@@ -55,8 +55,7 @@ std::string_view ProgramPathOfProcess(const char* argv0, std::string& storage) {
   // The system gives the string's address as a number.
   const auto* executed =
       reinterpret_cast<const char*>(getauxval(AT_EXECFN));  // NOLINT(performance-no-int-to-ptr)
-  if (const char* path = StartedProgramPath(executed, VectorDescribesProgram(), argv0))
-    return path;
+  if (const char* path = StartedProgramPath(executed, VectorDescribesProgram(), argv0)) return path;
   return ResolvedProgramPath(storage);
 }
 
