@@ -21,7 +21,7 @@ set(jetzt_x86 ${jetzt_build}/windows-x86)
 set(jetzt_x64 ${jetzt_build}/windows-x64)
 foreach(jetzt_dir IN ITEMS ${jetzt_x86} ${jetzt_x64})
   if(NOT EXISTS ${jetzt_dir}/CPackConfig.cmake)
-    message(FATAL_ERROR "${jetzt_dir}: not configured; build the Windows presets first")
+    message(FATAL_ERROR "${jetzt_dir}: not configured; configure the Windows presets first")
   endif()
 endforeach()
 
