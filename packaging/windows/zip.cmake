@@ -6,8 +6,8 @@
 #   jetzt-1.01-windows/LIESMICH.txt
 #   jetzt-1.01-windows/LICENSE.txt
 #
-# Build both presets first (build/windows-x86, build/windows-x64), then,
-# from the source folder:
+# Configure both presets first (build/windows-x86, build/windows-x64; the
+# program is built here if it is not yet), then, from the source folder:
 #
 #   cpack --config packaging/windows/zip.cmake -B build/windows-zip
 # JETZT_WINDOWS_BUILDS in the environment names another folder that holds
@@ -21,7 +21,7 @@ set(jetzt_x86 ${jetzt_build}/windows-x86)
 set(jetzt_x64 ${jetzt_build}/windows-x64)
 foreach(jetzt_dir IN ITEMS ${jetzt_x86} ${jetzt_x64})
   if(NOT EXISTS ${jetzt_dir}/CPackConfig.cmake)
-    message(FATAL_ERROR "${jetzt_dir}: not configured; build the Windows presets first")
+    message(FATAL_ERROR "${jetzt_dir}: not configured; configure the Windows presets first")
   endif()
 endforeach()
 
@@ -31,6 +31,9 @@ include(${jetzt_x64}/CPackConfig.cmake)
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_FILE_NAME ${CPACK_PACKAGE_NAME}-${CPACK_PACKAGE_VERSION}-windows)
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
-set(CPACK_INSTALL_CMAKE_PROJECTS
-    ${jetzt_x86} jetzt ALL /
-    ${jetzt_x64} jetzt ALL /)
+# Each build's program alone is built and installed (install_programs.cmake),
+# not every target of the build as CPack's own install of a CMake project
+# would: a build configured with its tests packs without compiling them.
+set(CPACK_INSTALL_CMAKE_PROJECTS "")
+set(JETZT_ZIP_BUILDS ${jetzt_x86} ${jetzt_x64})
+set(CPACK_INSTALL_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/install_programs.cmake)

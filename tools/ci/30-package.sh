@@ -26,7 +26,7 @@ groff -man -ww -Tutf8 -z "$page" >"$work/groff" 2>&1
 [ ! -s "$work/groff" ] || { fail "groff -man -ww warns:"; cat "$work/groff"; }
 # The BEZEICHNUNG (name) line is what whatis and apropos show.
 name_line=$(lexgrog "$page" 2>&1) || true
-[[ "$name_line" == *'"jetzt - zeigt das aktuelle Datum und die Uhrzeit auf Deutsch an"' ]] ||
+[[ "$name_line" == *'"jetzt - aktuelles Datum und Uhrzeit auf Deutsch anzeigen"' ]] ||
   fail "BEZEICHNUNG section not understood: $name_line"
 # Example blocks are not filled: a line wider than the terminal wraps there.
 # Only the example header's contact line may be wider, as wide as the
@@ -80,10 +80,10 @@ else
   LC_ALL=C.UTF-8 MANWIDTH=80 man -P cat jetzt >"$work/man" 2>"$work/manerr" || fail "man jetzt failed"
   [ ! -s "$work/manerr" ] || fail "man jetzt complains: $(cat "$work/manerr")"
   for heading in BEZEICHNUNG ÜBERSICHT BESCHREIBUNG OPTIONEN AUSGABE EXIT-STATUS UMGEBUNG DATEIEN \
-    DIAGNOSE BEISPIELE AUTOREN 'SIEHE AUCH'; do
+    DIAGNOSE BEISPIELE ANMERKUNGEN AUTOREN COPYRIGHT 'SIEHE AUCH'; do
     grep -qx "$heading" "$work/man" || fail "man jetzt: no section $heading"
   done
-  grep -q 'jetzt - zeigt das aktuelle Datum' "$work/man" || fail "man jetzt: no BEZEICHNUNG line"
+  grep -q 'jetzt - aktuelles Datum und Uhrzeit' "$work/man" || fail "man jetzt: no BEZEICHNUNG line"
   dpkg -r jetzt >/dev/null
   [ ! -e /usr/bin/jetzt ] && [ ! -e /usr/share/man/man1/jetzt.1.gz ] &&
     [ ! -e /usr/share/doc/jetzt ] || fail "dpkg -r left files behind"
