@@ -77,7 +77,8 @@ session race TERM:50
 # The session ends its job's process group however it ends itself: asked
 # to (a test's time limit) or killed. Its shell leads a session of its own
 # (the session's first child), where the job here never switches the
-# terminal, so the shell would wait for that.
+# terminal: the shell would end it only after its own limit of 30 s, so
+# the job must be gone well before that.
 job_count() { pgrep -s "$1" | grep -cvx "$1"; }  # job_count SHELL: the shell's session less itself
 for sig in TERM KILL; do
   "$session" end TERM -- /bin/sleep 600 >/dev/null 2>&1 &
@@ -92,12 +93,13 @@ for sig in TERM KILL; do
     continue
   fi
   kill "-$sig" "$harness"
-  wait "$harness" 2>/dev/null
-  for ((i = 0; i < 3000; i++)); do [ "$(job_count "$shell")" = 0 ] && break; sleep 0.01; done
+  killed=$SECONDS
+  while [ "$(job_count "$shell")" != 0 ] && ((SECONDS - killed < 10)); do sleep 0.01; done
   if [ "$(job_count "$shell")" != 0 ]; then
     fail "a session killed by SIG$sig left its job running: $(pgrep -a -s "$shell")"
     pkill -KILL -s "$shell"
   fi
+  wait "$harness" 2>/dev/null
 done
 
 expect_summary
