@@ -64,18 +64,16 @@ void SetChangedFlags(bool asFound, bool anywhere = false) {
   }
 }
 
-// Ends the process by the signal it got, after the terminal is as found.
-// The handler was reset on entry (SA_RESETHAND); the signal raised again is
-// pending, and unblocked alone it ends the process here, with its status
-// and core, before any other signal that came meanwhile and waits blocked.
+// Ends the process by the signal it got, after the terminal is as found:
+// the handler was reset on entry (SA_RESETHAND), and the signal raised
+// again takes effect, with its status and core, when the handler returns.
+// raise() queues it for this thread, and the kernel takes a thread's own
+// signals before those sent to the process: one that came meanwhile (kill)
+// waits. A fault (SIGSEGV, ...) recurs there in any case.
 void EndBySignal(int signal) {
   g_ended = 1;
   SetChangedFlags(true);
   raise(signal);
-  sigset_t own;
-  sigemptyset(&own);
-  sigaddset(&own, signal);
-  sigprocmask(SIG_UNBLOCK, &own, nullptr);
 }
 
 // Stops the process as the signal's default action would, with the
