@@ -47,11 +47,12 @@ constexpr int kEndingSignals[] = {
 constexpr int kStoppingSignals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
 
 // Sets each changed flag to the value it had before the run (asFound) or
-// to the run's own, where the process is in the foreground.
-void SetChangedFlags(bool asFound) {
+// to the run's own: where the process is in the foreground, or anywhere.
+void SetChangedFlags(bool asFound, bool anywhere = false) {
   for (TerminalChange& change : g_changes) {
     termios t;
-    if (!change.changed || !InForeground(change.fd) || tcgetattr(change.fd, &t) != 0) continue;
+    if (!change.changed || (!anywhere && !InForeground(change.fd)) || tcgetattr(change.fd, &t) != 0)
+      continue;
     tcflag_t& flags = change.localFlag ? t.c_lflag : t.c_oflag;
     bool want = asFound ? change.wasOn : !change.wasOn;
     if (((flags & change.bit) != 0) == want) continue;
@@ -66,7 +67,9 @@ void SetChangedFlags(bool asFound) {
 // Ends the process by the signal it got, after the terminal is as found:
 // the handler was reset on entry (SA_RESETHAND), and the signal raised
 // again takes effect, with its status and core, when the handler returns.
-// A fault (SIGSEGV, ...) recurs there in any case.
+// raise() queues it for this thread, and the kernel takes a thread's own
+// signals before those sent to the process: one that came meanwhile (kill)
+// waits. A fault (SIGSEGV, ...) recurs there in any case.
 void EndBySignal(int signal) {
   g_ended = 1;
   SetChangedFlags(true);
@@ -89,9 +92,14 @@ void StopBySignal(int signal) {
   sigemptyset(&own);
   sigaddset(&own, signal);
   sigprocmask(SIG_UNBLOCK, &own, nullptr);  // ... and stops the process here
-  // Continued: SIGCONT's handler switches the terminal again once this one
-  // has returned.
+  // Continued, or never stopped: the kernel discards the stop of an
+  // orphaned process group (a process that leads its own session). The
+  // handler is in place again before the flags are the run's again, for
+  // the next stop.
   sigaction(signal, &handler, nullptr);
+  // SIGCONT's handler does the same after a stop, unless SIGCONT is
+  // blocked; a stop that did not happen sends none.
+  if (!g_ended) SetChangedFlags(false);
   errno = savedErrno;
 }
 
@@ -172,6 +180,15 @@ bool SetTerminalFlag(int fd, TerminalFlag flag, bool on) {
     else
       flags &= ~bit;
     changed = tcsetattr(fd, TCSANOW, &t) == 0;
+    // SIGSTOP cannot be blocked: the process may have stopped after the
+    // check and gone on in the background, whose change the terminal
+    // allows while SIGTTOU is blocked. There the modes written are stale
+    // ones over the shell's own: the run's flags go back as found, this
+    // one too, and SIGCONT in the foreground switches them again.
+    if (changed && !InForeground(fd)) {
+      SetChangedFlags(true, true);
+      changed = false;
+    }
   }
   sigprocmask(SIG_SETMASK, &before, nullptr);
   return changed;

@@ -18,10 +18,11 @@ bool GetTerminalFlag(int fd, TerminalFlag flag, bool& on);
 
 // Switches the flag of the terminal fd for the run. A flag already so is
 // left alone; a process in the background changes nothing (the change would
-// stop it) and gets false. The first change installs the handlers that put
-// the terminal back when a signal ends or stops the process, and switch it
-// again when the process continues in the foreground; a signal ignored at
-// start stays ignored.
+// stop it) and gets false, also where it was sent there (SIGSTOP, bg) in
+// the midst of the change, which is then undone. The first change installs
+// the handlers that put the terminal back when a signal ends or stops the
+// process, and switch it again when the process goes on in the foreground,
+// whether a stop happened or not; a signal ignored at start stays ignored.
 bool SetTerminalFlag(int fd, TerminalFlag flag, bool on);
 
 // Puts back what the run changed, at its end: where the process is still in
