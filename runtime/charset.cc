@@ -145,11 +145,9 @@ std::size_t DecodeSingleByte(std::uint32_t codePage, std::string_view bytes, cha
   std::size_t count = 0;
   for (char c : bytes) {
     unsigned char b = static_cast<unsigned char>(c);
-    if (codePage == kCodePageLatin1) {
-      out[count++] = b;
-    } else if (codePage == kCodePageLatin9) {
+    if (codePage == kCodePageLatin9) {
       out[count++] = Latin9UnitOf(b);
-    } else if (b < 0x80) {
+    } else if (codePage == kCodePageLatin1 || b < 0x80) {
       out[count++] = b;
     } else {
       out[count++] = kReplacement;
