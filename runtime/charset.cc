@@ -85,8 +85,9 @@ std::size_t EncodeUtf8(TextView text, char* out, std::size_t room) {
 }
 
 // Decodes into out, which has room for one unit per byte: no byte becomes
-// more than one unit, and four bytes become at most two. Returns the count.
-std::size_t DecodeUtf8(std::string_view bytes, char16_t* out) {
+// more than one unit, and four bytes become at most two. Returns the count;
+// valid turns false where a byte did not decode.
+std::size_t DecodeUtf8(std::string_view bytes, char16_t* out, bool& valid) {
   std::size_t count = 0;
   size_t i = 0;
   while (i < bytes.size()) {
@@ -108,6 +109,7 @@ std::size_t DecodeUtf8(std::string_view bytes, char16_t* out) {
       length = 4, c = b & 0x07, minimum = 0x10000;
     } else {
       out[count++] = kReplacement;
+      valid = false;
       ++i;
       continue;
     }
@@ -120,6 +122,7 @@ std::size_t DecodeUtf8(std::string_view bytes, char16_t* out) {
     if (taken < length || c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
       // One replacement for the lead byte; what follows is decoded anew.
       out[count++] = kReplacement;
+      valid = false;
       ++i;
       continue;
     }
@@ -135,16 +138,21 @@ std::size_t DecodeUtf8(std::string_view bytes, char16_t* out) {
   return count;
 }
 
-std::size_t DecodeSingleByte(std::uint32_t codePage, std::string_view bytes, char16_t* out) {
+// Latin-1 and Latin-9 have a character for every byte; ASCII has none
+// above 0x7F.
+std::size_t DecodeSingleByte(std::uint32_t codePage, std::string_view bytes, char16_t* out,
+                             bool& valid) {
   std::size_t count = 0;
   for (char c : bytes) {
     unsigned char b = static_cast<unsigned char>(c);
-    if (codePage == kCodePageLatin1)
-      out[count++] = b;
-    else if (codePage == kCodePageLatin9)
+    if (codePage == kCodePageLatin9) {
       out[count++] = Latin9UnitOf(b);
-    else
-      out[count++] = b < 0x80 ? b : kReplacement;
+    } else if (codePage == kCodePageLatin1 || b < 0x80) {
+      out[count++] = b;
+    } else {
+      out[count++] = kReplacement;
+      valid = false;
+    }
   }
   return count;
 }
@@ -200,21 +208,24 @@ Text DecodeText(std::uint32_t codePage, std::string_view bytes) {
   return out;
 }
 
-void DecodeTextInto(std::uint32_t codePage, std::string_view bytes, Text& out) {
+bool DecodeTextInto(std::uint32_t codePage, std::string_view bytes, Text& out) {
   // Short texts (names, arguments) are decoded on the stack and stored in
   // one step; longer ones in place. Start-up decodes 31 names so
   // (docs/performance.md).
+  bool valid = true;
   char16_t onStack[64];
   if (bytes.size() <= sizeof onStack / sizeof onStack[0]) {
-    std::size_t count = codePage == kCodePageUtf8 ? DecodeUtf8(bytes, onStack)
-                                                  : DecodeSingleByte(codePage, bytes, onStack);
+    std::size_t count = codePage == kCodePageUtf8
+                            ? DecodeUtf8(bytes, onStack, valid)
+                            : DecodeSingleByte(codePage, bytes, onStack, valid);
     out.clear();  // then append: lighter than assign, which allows for overlap
     out.append(onStack, count);
-    return;
+    return valid;
   }
   out.resize(bytes.size());
-  out.resize(codePage == kCodePageUtf8 ? DecodeUtf8(bytes, &out[0])
-                                       : DecodeSingleByte(codePage, bytes, &out[0]));
+  out.resize(codePage == kCodePageUtf8 ? DecodeUtf8(bytes, &out[0], valid)
+                                       : DecodeSingleByte(codePage, bytes, &out[0], valid));
+  return valid;
 }
 
 }  // namespace rtl

@@ -31,6 +31,7 @@ std::size_t EncodeTextInto(std::uint32_t codePage, TextView text, char* out, std
 Text DecodeText(std::uint32_t codePage, std::string_view bytes);
 
 // DecodeText into out, which it replaces; out's storage is used again.
-void DecodeTextInto(std::uint32_t codePage, std::string_view bytes, Text& out);
+// False where some bytes did not decode (and became U+FFFD).
+bool DecodeTextInto(std::uint32_t codePage, std::string_view bytes, Text& out);
 
 }  // namespace rtl

@@ -67,26 +67,44 @@ TEST(CharsetTest, EncodesIntoLimitedRoom) {
   }
 }
 
-TEST(CharsetTest, DecodesMalformedBytesAsReplacement) {
+// Each byte that does not decode becomes U+FFFD, and the decoder says that
+// one did: a name from the locale is then not taken. Latin-1 and Latin-9
+// give a character for every byte (C1 controls at 0x80 to 0x9F).
+TEST(CharsetTest, DecodesMalformedBytesAsReplacementAndSaysSo) {
   struct Case {
     std::uint32_t codePage;
     std::string bytes;
     const char16_t* text;
+    bool decodes;
   } const cases[] = {
-      {kCodePageUtf8, "M\xC3\xA4rz", u"März"},
-      {kCodePageUtf8, "\xF0\x9F\x98\x80", u"\U0001F600"},
+      {kCodePageUtf8, "M\xC3\xA4rz", u"März", true},
+      {kCodePageUtf8, "\xF0\x9F\x98\x80", u"\U0001F600", true},
+      {kCodePageUtf8, "\xEF\xBF\xBD", u"\uFFFD", true},  // a replacement the bytes spell
+      {kCodePageUtf8, "", u"", true},
       {kCodePageUtf8,
        "a\xFF"
        "b",
-       u"a\uFFFDb"},
-      {kCodePageUtf8, "\xC3", u"\uFFFD"},                      // cut short
-      {kCodePageUtf8, "\xC0\xAF", u"\uFFFD\uFFFD"},            // overlong
-      {kCodePageUtf8, "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},  // surrogate
-      {kCodePageLatin1, "M\xE4rz", u"März"},
-      {kCodePageLatin9, "\xA4", u"\u20AC"},
-      {kCodePageAscii, "M\xE4r", u"M\uFFFDr"},
+       u"a\uFFFDb", false},
+      {kCodePageUtf8, "J\xE4nner", u"J\uFFFDnner", false},                      // Latin-1 bytes
+      {kCodePageUtf8, "\xC3", u"\uFFFD", false},                                // cut short
+      {kCodePageUtf8, "\xC0\xAF", u"\uFFFD\uFFFD", false},                      // overlong
+      {kCodePageUtf8, "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD", false},            // surrogate
+      {kCodePageUtf8, "\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD", false},  // past U+10FFFF
+      {kCodePageUtf8, std::string(70, 'a') + "\xFF", nullptr, false},  // past the stack buffer
+      {kCodePageLatin1, "M\xE4rz", u"März", true},
+      {kCodePageLatin1, "\x80\x9F\xFF", u"\u0080\u009F\u00FF", true},
+      {kCodePageLatin9, "\xA4\x9B", u"\u20AC\u009B", true},
+      {kCodePageAscii, "Mai", u"Mai", true},
+      {kCodePageAscii, "M\xE4r", u"M\uFFFDr", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(DecodeText(c.codePage, c.bytes), c.text);
+  for (const Case& c : cases) {
+    Text out = u"old";
+    EXPECT_EQ(DecodeTextInto(c.codePage, c.bytes, out), c.decodes) << c.bytes;
+    if (c.text != nullptr) {
+      EXPECT_EQ(out, c.text) << c.bytes;
+    }
+    EXPECT_EQ(DecodeText(c.codePage, c.bytes), out) << c.bytes;
+  }
 }
 
 }  // namespace

@@ -114,7 +114,8 @@ class Os {
   // False where the clock cannot be read as a date.
   virtual bool GetLocalTime(SystemTime& now) = 0;
 
-  // Locale. False where the locale gives no such text.
+  // Locale. False where the locale gives no such text, or one whose bytes
+  // do not decode.
   virtual bool GetLocaleInfo(LocaleItem item, int index, Text& out) = 0;
   // Upper-cases every UTF-16 unit in place, one unit to one unit.
   virtual void UpperCase(Text& text) = 0;

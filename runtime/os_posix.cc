@@ -25,8 +25,9 @@
 //   is C, POSIX or ASCII; the same for the console, ANSI and OEM code page.
 // - Locale names: from the LC_TIME locale alone; the C and POSIX locales
 //   give none. Names in a character set of no code page here are decoded
-//   by the C library (posix_system_charset.h); a name it cannot decode, and
-//   any such name in the static build, is none.
+//   by the C library (posix_system_charset.h). A name whose bytes do not
+//   decode, by either, is none, and so is any name of such a character
+//   set in the static build.
 // - Error numbers of failed writes: WindowsErrorOf (posix_policy.h).
 // - Error mode: kept as a value only. Beep: BEL to /dev/tty.
 // - Standard output is closed at the end, so that an error the file system
@@ -250,8 +251,7 @@ class PosixOs final : public Os {
     }
     const char* name = nl_langinfo(first + entry.offset);
     if (timeCodePage_ == 0) return DecodeBySystem(timeCharset_.c_str(), name, out);
-    DecodeTextInto(timeCodePage_, name, out);
-    return true;
+    return DecodeTextInto(timeCodePage_, name, out);
   }
 
   void UpperCase(Text& text) override {

@@ -53,19 +53,8 @@ case "$arch" in
   *) machine='?' ;;
 esac
 [[ "$program" == *"$machine"* ]] || fail "program not for $arch: $program"
-# hardening-check reads the file alone (readelf, objdump), whatever its
-# machine; it fails where any protection is missing. Two of its tests
-# cannot pass for this program on Debian 12, so they are left out:
-# - control-flow integrity looks for the x86 IBT/SHSTK marking, which a link
-#   keeps only when every object carries it, and the C library's start
-#   files (Scrt1.o, crti.o) do not; on ARM it has nothing to look for;
-# - fortified functions are counted by the __*_chk calls in the program,
-#   and with _FORTIFY_SOURCE=2 the compiler leaves none: each of the
-#   program's own C library calls has either a constant size it checks at
-#   compile time (poll, readlink) or a destination of unknown size (the
-#   output buffer, reached through its object); the other calls it lists
-#   are the static C++ runtime's, compiled without.
-hardening-check --nocfprotection --nofortify "$work/deb/usr/bin/jetzt" >"$work/hardening" 2>&1 ||
+# The protections the program was built with (linux_hardening_check.sh).
+"$e2e_dir/linux_hardening_check.sh" "$work/deb/usr/bin/jetzt" >"$work/hardening" 2>&1 ||
   fail "hardening-check: $(cat "$work/hardening")"
 
 lintian --display-info --fail-on error,warning "$deb" >"$work/lintian" 2>&1 || fail "lintian"
