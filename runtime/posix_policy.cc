@@ -56,8 +56,10 @@ std::string_view WithoutDeletedMark(std::string_view path) {
 }
 
 bool IsDescriptorPath(std::string_view path) {
-  for (std::string_view prefix : {"/dev/fd/", "/proc/self/fd/"}) {
-    if (path.substr(0, prefix.size()) == prefix) return true;
+  for (std::string_view folder : {"/dev/fd/", "/proc/self/fd/"}) {
+    if (path.size() <= folder.size() || path.substr(0, folder.size()) != folder) continue;
+    std::string_view number = path.substr(folder.size());
+    return number.find_first_not_of("0123456789") == std::string_view::npos;
   }
   return false;
 }
@@ -65,7 +67,9 @@ bool IsDescriptorPath(std::string_view path) {
 const char* StartedProgramPath(const char* executed, bool vectorDescribesProgram,
                                const char* argv0) {
   auto names = [](const char* path) {
-    return path != nullptr && *path != '\0' && !IsDescriptorPath(path);
+    if (path == nullptr || *path == '\0') return false;
+    std::string_view view(path);
+    return view.back() != '/' && !IsDescriptorPath(view);
   };
   if (vectorDescribesProgram && names(executed)) return executed;
   if (names(argv0)) return argv0;
