@@ -76,4 +76,10 @@ const char* StartedProgramPath(const char* executed, bool vectorDescribesProgram
   return nullptr;
 }
 
+void ShowControlsAsQuestionMarks(Text& name) {
+  for (char16_t& unit : name) {
+    if (unit < 0x20 || (unit >= 0x7F && unit <= 0x9F)) unit = u'?';
+  }
+}
+
 }  // namespace rtl

@@ -2,7 +2,7 @@
 // names a locale, when a locale counts as C, where the output's character
 // set comes from, which list of locale data answers a LocaleItem, the time
 // separator of a time format, the Windows number of an errno value, and
-// which path names the program.
+// which path names the program and how its name is shown.
 // Plain values in, plain values out, so that a table of cases tests it;
 // os_posix.cc makes the calls. What start-up runs is defined in line here:
 // as calls into another file they cost start-up instructions
@@ -153,5 +153,14 @@ std::string_view ProgramPathOfLink(std::string_view link,
   if (EndsInDeletedMark(link) && !markedPathNamesProgram()) return WithoutDeletedMark(link);
   return link;
 }
+
+// Shows each control character of a name as "?": C0, DEL and C1 (U+0080 to
+// U+009F), so that a file name cannot steer the terminal (an escape
+// sequence re-titles or recolours it, a line break splits a line). C1 goes
+// in every character set: UTF-8 terminals read it as a character, and in
+// Latin-1 and Latin-9 it goes out as the 8-bit control byte itself; a
+// character set whose bytes 0x80 to 0x9F are letters decodes them to other
+// characters, which stay.
+void ShowControlsAsQuestionMarks(Text& name);
 
 }  // namespace rtl

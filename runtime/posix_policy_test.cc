@@ -226,5 +226,28 @@ TEST(ProgramPathOfLinkTest, DeletedMarkOnlyWhereNoFileIsSoNamedAndTheBuiltInName
   }
 }
 
+TEST(ShownNameTest, ControlCharactersAreQuestionMarks) {
+  struct Case {
+    const char16_t* name;
+    const char16_t* shown;
+  } const cases[] = {
+      {u"heute", u"heute"},
+      {u"\x1b]0;Titel\a", u"?]0;Titel?"},
+      {u"\x1b[31mrot", u"?[31mrot"},
+      {u"zwei\nZeilen\r", u"zwei?Zeilen?"},
+      {u"\x01 \x1f~\x7f", u"? ?~?"},  // the edges of C0, and DEL
+      // C1, which a UTF-8 terminal and an 8-bit one both obey; what
+      // follows it is a letter.
+      {u"\u0080\u009b31m\u009f\u00a0\u00e4", u"??31m?\u00a0\u00e4"},
+      {u"\ufffd\u2028\U0001F600", u"\ufffd\u2028\U0001F600"},
+      {u"", u""},
+  };
+  for (const Case& c : cases) {
+    Text text = c.name;
+    ShowControlsAsQuestionMarks(text);
+    EXPECT_EQ(text, c.shown);
+  }
+}
+
 }  // namespace
 }  // namespace rtl

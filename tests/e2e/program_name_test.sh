@@ -2,7 +2,8 @@
 # End-to-end tests of the program's own name in the header and the help: the
 # name it was started by, less its folders, as on Windows. A symbolic link
 # keeps its own name, however it is found; the dynamic loader and a
-# descriptor are no names of the program.
+# descriptor are no names of the program. A control character in the name
+# is shown as "?", so that a name cannot steer the terminal.
 # Usage: program_name_test.sh path/to/jetzt path/to/start_program (a build
 # whose C library is shared, so that the dynamic loader can start it, and
 # the helper that starts it from descriptors)
@@ -10,6 +11,7 @@ set -u
 . "$(dirname "${BASH_SOURCE[0]}")/opening.sh"
 need_command readelf binutils
 need_command timeout coreutils
+need_locale de_DE.ISO-8859-1
 need_program "$1"
 need_program "$2"
 begin
@@ -119,6 +121,31 @@ done <<EOF
 257 morgen
 4095 morgen
 4096 jetzt
+EOF
+
+# Control characters in the name (escape sequences, a line break) reach
+# the terminal as "?": C0 and DEL, and C1 as characters (U+0080 to U+009F),
+# which a UTF-8 terminal reads as UTF-8 and an 8-bit one as the raw byte.
+# A byte that the character set decodes to a letter stays.
+# The name's bytes | shown in UTF-8 | shown in Latin-1 (printf formats)
+while IFS='|' read -r name utf8 latin1; do
+  # shellcheck disable=SC2059 # the table's names are printf formats
+  printf -v file "$name"
+  ln -s "$jetzt" "$work/bin/$file"
+  for shown in "C $utf8" "de_DE.ISO-8859-1 $latin1"; do
+    run env LC_ALL="${shown%% *}" "bin/$file"
+    expect_run "$name in ${shown%% *}" "${shown#* }"
+  done
+done <<'EOF'
+\033]0;TITEL\007|?]0;TITEL?|?]0;TITEL?
+\033[31mrot|?[31mrot|?[31mrot
+zwei\nZeilen|zwei?Zeilen|zwei?Zeilen
+\001 \037~\177|? ?~?|? ?~?
+\302\200\302\237\302\240|??\302\240|\302?\302?\302\240
+\23331m|\357\277\27531m|?31m
+\304\200|\304\200|\304?
+\303\244|\303\244|\303\244
+\344|\357\277\275|\344
 EOF
 
 expect_summary
