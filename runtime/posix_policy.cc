@@ -58,8 +58,12 @@ std::string_view WithoutDeletedMark(std::string_view path) {
 bool IsDescriptorPath(std::string_view path) {
   for (std::string_view folder : {"/dev/fd/", "/proc/self/fd/"}) {
     if (path.size() <= folder.size() || path.substr(0, folder.size()) != folder) continue;
-    std::string_view number = path.substr(folder.size());
-    return number.find_first_not_of("0123456789") == std::string_view::npos;
+    // Digits alone, by hand: find_first_not_of would bring in memchr, one
+    // more symbol for the dynamic loader to look up at every start.
+    for (char c : path.substr(folder.size())) {
+      if (c < '0' || c > '9') return false;
+    }
+    return true;
   }
   return false;
 }
