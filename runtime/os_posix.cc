@@ -33,7 +33,9 @@
 // - Standard output is closed at the end, so that an error the file system
 //   reports only then (NFS, FUSE) is not lost.
 // - Program path: the path the program was started by, as Windows reports
-//   it: a symbolic link keeps its own name (posix_program_path.h).
+//   it: a symbolic link keeps its own name (posix_program_path.h). Control
+//   characters, which a Linux file name may hold and a Windows one holds
+//   hardly any of, are shown as "?".
 #include <errno.h>
 #include <fcntl.h>
 #include <langinfo.h>
@@ -122,9 +124,14 @@ class PosixOs final : public Os {
     codePage_ = OutputCodePageOf(codePage);
   }
 
+  // Shown in the header, the help and error messages only: a control
+  // character in it is shown as "?".
   Text ProgramPath() override {
     std::string storage;
-    return DecodeText(codePage_, ProgramPathOfProcess(argc_ > 0 ? argv_[0] : nullptr, storage));
+    Text path =
+        DecodeText(codePage_, ProgramPathOfProcess(argc_ > 0 ? argv_[0] : nullptr, storage));
+    ShowControlsAsQuestionMarks(path);
+    return path;
   }
 
   TextView PathDelimiters() const override { return u"/"; }

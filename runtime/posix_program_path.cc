@@ -32,21 +32,21 @@ bool NamesRunningProgram(const char* path) {
          named.st_dev == running.st_dev && named.st_ino == running.st_ino;
 }
 
-// /proc/self/exe, less the deleted mark the system adds for a program file
-// removed while it runs (a file really so named keeps it).
-std::string_view ResolvedProgramPath(std::string& path) {
+// /proc/self/exe, read into path; empty where it cannot be read (no /proc,
+// or a path of more than 4095 bytes, which the system does not report).
+void ReadProgramLink(std::string& path) {
   for (size_t size = 256;; size *= 2) {
     path.resize(size);
     ssize_t n = readlink("/proc/self/exe", &path[0], size);
-    if (n < 0) return {};
+    if (n < 0) {
+      path.clear();
+      return;
+    }
     if (static_cast<size_t>(n) < size) {
       path.resize(static_cast<size_t>(n));
-      break;
+      return;
     }
   }
-  if (EndsInDeletedMark(path) && !NamesRunningProgram(path.c_str()))
-    path.resize(WithoutDeletedMark(path).size());
-  return path;
 }
 
 }  // namespace
@@ -56,7 +56,8 @@ std::string_view ProgramPathOfProcess(const char* argv0, std::string& storage) {
   const auto* executed =
       reinterpret_cast<const char*>(getauxval(AT_EXECFN));  // NOLINT(performance-no-int-to-ptr)
   if (const char* path = StartedProgramPath(executed, VectorDescribesProgram(), argv0)) return path;
-  return ResolvedProgramPath(storage);
+  ReadProgramLink(storage);
+  return ProgramPathOfLink(storage, [&storage] { return NamesRunningProgram(storage.c_str()); });
 }
 
 }  // namespace rtl

@@ -13,7 +13,8 @@ namespace rtl {
 // (a descriptor path, as for fexecve, or the path of a dynamic loader that,
 // started as the program, left the vector describing itself), the program's
 // path as the loader knows it (argv[0], which the loader sets when it is
-// started so); without one, /proc/self/exe, read into storage.
+// started so); without one, /proc/self/exe, read into storage; where that
+// cannot be read, the program's built-in name.
 std::string_view ProgramPathOfProcess(const char* argv0, std::string& storage);
 
 }  // namespace rtl
