@@ -60,6 +60,22 @@ de_AT.UTF-8|2026-03-01 00:00:00|Datum:   So., 1. M\xe4rz 2026|Uhrzeit: 00:00:00
 en_US.UTF-8|2025-12-31 13:00:00|Datum:   Wed., 31. December 2025|Uhrzeit: 13:00:00
 EOF
 
+# --- The clock's first second, and one before it ------------------------
+# Before 1601 the system has no date for the clock (only a faked clock gets
+# there): the run reports the range, with status 1, as the Linux one does.
+range_error="\r\nEConvertError: Die Systemzeit liegt au\xdferhalb der Jahre 1601 bis 30827\r\n"
+while IFS='#' read -r instant date rc_expected; do
+  run_at de_DE.UTF-8 "$instant" "$jetzt"
+  expected="Datum:   $date\r\nUhrzeit: ${instant#* }\r\n"
+  [ -z "$date" ] && expected=$range_error
+  expect_bytes "clock at $instant" "$work/out" "$header$expected"
+  expect_rc "clock at $instant" "$rc_expected"
+  expect_no_stderr "clock at $instant"
+done <<'EOF'
+1601-01-01 00:00:00#Mo., 1. J\xe4nner 1601#0
+1600-12-31 23:59:59##1
+EOF
+
 # --- Switches, cut from the command line that Wine builds -----------------
 # Wine puts an argument that holds a blank in double quotes; the program's
 # own cutting rules take the quotes away and keep the blank.
