@@ -43,12 +43,12 @@ int main(int argc, char** argv) {
   wchar_t name[64];
   swprintf(name, sizeof name / sizeof name[0], L"\\\\.\\pipe\\full-nowait-%lu",
            GetCurrentProcessId());
-  HANDLE server = CreateNamedPipeW(name, PIPE_ACCESS_INBOUND, PIPE_TYPE_BYTE | PIPE_NOWAIT, 1,
-                                   0, 4096, 0, NULL);
+  HANDLE server = CreateNamedPipeW(name, PIPE_ACCESS_INBOUND, PIPE_TYPE_BYTE | PIPE_NOWAIT, 1, 0,
+                                   4096, 0, NULL);
   if (server == INVALID_HANDLE_VALUE) return Fail("CreateNamedPipe");
   SECURITY_ATTRIBUTES inherited = {sizeof inherited, NULL, TRUE};
-  HANDLE client = CreateFileW(name, GENERIC_WRITE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
-                              0, &inherited, OPEN_EXISTING, 0, NULL);
+  HANDLE client = CreateFileW(name, GENERIC_WRITE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, 0,
+                              &inherited, OPEN_EXISTING, 0, NULL);
   if (client == INVALID_HANDLE_VALUE) return Fail("CreateFile");
   DWORD mode = PIPE_READMODE_BYTE | PIPE_NOWAIT;
   if (!SetNamedPipeHandleState(client, &mode, NULL, NULL)) return Fail("SetNamedPipeHandleState");
