@@ -16,8 +16,14 @@
 // - A failed write returns GetLastError(): kErrorDiskFull for a full disk,
 //   kErrorInvalidHandle for an invalid handle, kErrorNoData (or 233) for a
 //   pipe whose reader is gone.
+// - GetLocalTime reports no failure: where the clock is no date the system
+//   can express (before 1601, which only an emulated or faked clock
+//   reaches), it leaves the record as it was. The record starts zeroed, and
+//   one still without a month is reported as no reading.
 // - Texts cross the boundary unit by unit (char16_t <-> wchar_t, both
 //   UTF-16 here); nothing is reinterpreted in place.
+#include "runtime/os_win32.h"
+
 #include <windows.h>
 
 #include <climits>
@@ -46,6 +52,10 @@ static_assert(kConsoleProcessedMode == ENABLE_PROCESSED_INPUT);
 static_assert(kErrorModeFailCriticalErrors == SEM_FAILCRITICALERRORS);
 
 namespace {
+
+void SystemLocalTime(SYSTEMTIME* now) { ::GetLocalTime(now); }
+
+LocalTimeReader localTimeReader = SystemLocalTime;
 
 constexpr LCID kFallbackLocale = 0x0409;
 constexpr int kLocaleNameUnits = 256;
@@ -193,10 +203,11 @@ class Win32Os final : public Os {
 
   void MessageBeep() override { ::MessageBeep(MB_OK); }
 
-  // The system's clock is always a date of 1601 to 30827.
+  // A reading is a date of 1601 to 30827, whose month is never 0.
   bool GetLocalTime(SystemTime& t) override {
-    SYSTEMTIME now;
-    ::GetLocalTime(&now);
+    SYSTEMTIME now = {};
+    localTimeReader(&now);
+    if (now.wMonth == 0) return false;
     t.year = now.wYear;
     t.month = now.wMonth;
     t.dayOfWeek = now.wDayOfWeek;
@@ -275,6 +286,12 @@ class Win32Os final : public Os {
 };
 
 }  // namespace
+
+LocalTimeReader SetLocalTimeReader(LocalTimeReader reader) {
+  LocalTimeReader previous = localTimeReader;
+  localTimeReader = reader;
+  return previous;
+}
 
 // Windows reads its own command line: argc and argv are not used.
 Os& SystemOs(int, char**) {

@@ -2,10 +2,16 @@
 // builds): conversions without flags, the program's own path and the
 // command line as the system hands it over. What every system layer must
 // answer alike (upper-casing, locale items) is in os_contract_test.cc.
+#include "runtime/os_win32.h"
+
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <string>
 
+#include "runtime/character_boundary.h"
+#include "runtime/exceptions.h"
+#include "runtime/local_time.h"
 #include "runtime/os.h"
 
 namespace rtl {
@@ -55,6 +61,51 @@ TEST(Win32OsTest, ProgramPathAndArgumentsComeFromTheSystem) {
   for (int i = 1; i <= count; ++i) EXPECT_NE(os.Argument(i), u"") << i;
   EXPECT_EQ(os.Argument(0), u"");
   EXPECT_EQ(os.Argument(count + 1), u"");
+}
+
+// Readers of the clock in place of GetLocalTime. Before 1601 the system
+// leaves the record as it was given.
+void ClockBefore1601(SYSTEMTIME*) {}
+void ClockAt1601(SYSTEMTIME* now) { *now = {1601, 1, 1, 1, 0, 0, 0, 0}; }
+
+// Puts GetLocalTime back when a test ends, also a failing one.
+class LocalTimeReaderTest : public testing::Test {
+ protected:
+  void TearDown() override { SetLocalTimeReader(saved_); }
+  LocalTimeReader saved_ = SetLocalTimeReader(nullptr);
+};
+
+TEST_F(LocalTimeReaderTest, ClockThatIsNoDateGivesTheRangeReport) {
+  SetLocalTimeReader(ClockBefore1601);
+  SystemTime reading;
+  EXPECT_FALSE(StartedOs().GetLocalTime(reading));
+  try {
+    LocalTime(StartedOs());
+    ADD_FAILURE() << "no exception";
+  } catch (const EConvertError& e) {
+    EXPECT_EQ(Text(e.Message()), u"Die Systemzeit liegt außerhalb der Jahre 1601 bis 30827");
+  }
+
+  SetLocalTimeReader(ClockAt1601);
+  ASSERT_TRUE(StartedOs().GetLocalTime(reading));
+  EXPECT_EQ(reading.year, 1601);
+  EXPECT_EQ(reading.month, 1);
+  EXPECT_EQ(reading.dayOfWeek, 1);
+
+  SetLocalTimeReader(saved_);
+  ASSERT_TRUE(StartedOs().GetLocalTime(reading));
+  EXPECT_GE(reading.year, 2024);
+}
+
+// The lead bytes that decide where a console piece ends are the system's.
+TEST(Win32OsTest, LeadBytesAreTheSystems) {
+  for (UINT codePage : {932u, 936u, 949u, 950u, 1252u, 850u, 65001u}) {
+    for (int byte = 0; byte < 256; ++byte) {
+      bool system = IsDBCSLeadByteEx(codePage, static_cast<BYTE>(byte)) != FALSE;
+      EXPECT_EQ(IsLeadByte(codePage, static_cast<unsigned char>(byte)), system)
+          << codePage << " byte " << byte;
+    }
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "runtime/character_boundary.h"
 #include "runtime/exceptions.h"
 #include "runtime/os.h"
 
@@ -27,6 +28,22 @@ ErrorNumber StdOutputStream::WriteBuffer() {
   std::size_t size = used_;
   used_ = 0;  // a failed buffer is lost, not written again
   return os_.WriteFile(StdHandle::Output, buffer_, size);
+}
+
+// A file or a pipe gets the whole buffer: the pieces join there. A console
+// shows each write by itself, so a piece for it ends after the last whole
+// character, and the bytes of a character that the full buffer cut short
+// begin the next piece. The buffer always begins on a character there: it
+// is emptied after every text.
+ErrorNumber StdOutputStream::WriteFullBuffer() {
+  std::size_t piece = flushEachWrite_ ? WholeCharactersLength(codePage_, buffer_, used_) : used_;
+  if (piece == 0 || piece == used_) return WriteBuffer();
+  std::size_t rest = used_ - piece;
+  used_ = 0;  // as in WriteBuffer: a failed piece and what follows are lost
+  if (ErrorNumber error = os_.WriteFile(StdHandle::Output, buffer_, piece)) return error;
+  std::memmove(buffer_, buffer_ + piece, rest);
+  used_ = rest;
+  return 0;
 }
 
 void StdOutputStream::Write(TextView text) {
@@ -54,7 +71,7 @@ void StdOutputStream::Write(TextView text) {
     used_ += take;
     done += take;
     if (used_ == kBufferSize) {
-      error = WriteBuffer();
+      error = WriteFullBuffer();
       if (error != 0) break;
     }
   }

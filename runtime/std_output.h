@@ -1,7 +1,8 @@
 // The buffered text stream on standard output. Texts are converted to the
 // stream's code page as a whole; the bytes collect in a 128-byte buffer that
 // goes out when full, after every write to a character device, and at the
-// end of the process.
+// end of the process. On a character device a full buffer goes out up to
+// its last whole character (runtime/character_boundary.h).
 #pragma once
 
 #include <cstddef>
@@ -42,6 +43,7 @@ class StdOutputStream {
  private:
   ErrorNumber Open();
   ErrorNumber WriteBuffer();
+  ErrorNumber WriteFullBuffer();
 
   Os& os_;
   bool open_ = false;

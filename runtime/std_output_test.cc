@@ -68,6 +68,49 @@ TEST(StdOutputStreamTest, CharacterDeviceGetsEveryWriteAtOnceIn128BytePieces) {
   EXPECT_EQ(os.outputWrites[3], std::string(44, 'b'));
 }
 
+// A console shows each write by itself: a piece for it ends after the last
+// whole character, still at most 128 bytes. A file or a pipe joins the
+// pieces and keeps its full blocks. "日" is three bytes in UTF-8: "a" and 42
+// of them are 127 bytes, so the 43rd is cut by a full buffer.
+TEST(StdOutputStreamTest, ConsolePiecesEndOnWholeCharactersFilesKeepFullBlocks) {
+  Text line = u"a" + Text(60, u'日');
+  struct Case {
+    FileKind kind;
+    std::vector<std::size_t> pieces;  // sizes of the writes, flush included
+  } const kCases[] = {
+      {FileKind::Char, {127, 54}},
+      {FileKind::Disk, {128, 53}},
+      {FileKind::Pipe, {128, 53}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(static_cast<int>(c.kind));
+    FakeOs os;
+    os.fileKind[1] = c.kind;
+    os.consoleCP = kCodePageUtf8;
+    os.acp = kCodePageUtf8;
+    StdOutputStream out(os);
+    out.Write(line);
+    EXPECT_EQ(out.Flush(), 0);
+    std::vector<std::size_t> pieces;
+    for (const std::string& piece : os.outputWrites) pieces.push_back(piece.size());
+    EXPECT_EQ(pieces, c.pieces);
+    EXPECT_EQ(os.written[1], jetzt_testing::Utf8(line));
+  }
+}
+
+// The bytes held back from a failed console piece belong to the lost text:
+// they never reach the next one.
+TEST(StdOutputStreamTest, ConsolePieceThatFailsTakesTheCutCharacterWithIt) {
+  FakeOs os;
+  os.fileKind[1] = FileKind::Char;
+  os.consoleCP = kCodePageUtf8;
+  os.failWriteNumber = 1;
+  StdOutputStream out(os);
+  EXPECT_THROW(out.Write(u"a" + Text(60, u'日')), EInOutError);
+  out.Write(u"c");
+  EXPECT_EQ(os.written[1], "c");
+}
+
 TEST(StdOutputStreamTest, CodePageByKindOfOutput) {
   struct Case {
     FileKind kind;

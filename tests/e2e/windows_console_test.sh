@@ -151,6 +151,21 @@ console_calls | grep WriteFile >"$work/calls"
 for size in 2 128 8 35 38 68 2 31 19; do echo "WriteFile out $size -> 1"; done >"$work/expected_calls"
 diff -u "$work/expected_calls" "$work/calls" || fail "console writes, program line longer than 128 bytes"
 
+# A line of multi-byte characters longer than 128 bytes: each piece the
+# console gets ends on a whole character, or the console shows garbage for
+# the character cut in two and may swallow the next one. The code page is
+# set by cmd's chcp, in the console the program then runs in. The line is
+# 197 bytes in code page 932 (a piece of 128 would end on a lead byte) and
+# 277 in UTF-8 (the second piece would end inside a character).
+japanese=$(printf '日%.0s' $(seq 1 80))
+windows_path() { printf 'Z:%s' "${1//\//\\}"; }  # windows_path LINUX_PATH
+for code_page in 932 65001; do
+  on_terminal de_DE.UTF-8 "" cmd /c "chcp $code_page >nul & $(windows_path "$jetzt") /a$japanese"
+  expect_rc "code page $code_page, line of 80 double-byte characters" 0
+  expect_screen "code page $code_page, line of 80 double-byte characters" \
+    "$(header_on_screen jetzt.exe)$(help_on_screen jetzt.exe)Der Parameter \"/A$japanese\" existiert nicht!\n"
+done
+
 # Standard input from a file: its mode is left alone.
 relay on_terminal de_DE.UTF-8 "</dev/null 2>$(printf '%q' "$work/relay")" "$jetzt" /h
 console_calls | grep ConsoleMode >"$work/calls"

@@ -6,13 +6,17 @@
 # (tests/wine/env.sh tells how it reaches the emulated process).
 # Redirected output is in the ANSI code page (1252), the last-resort text on
 # standard error in the OEM code page (850 for the German locales).
-# Usage: windows_test.sh path/to/jetzt.exe
+# FULL_NOWAIT_PIPE: tests/wine/full_nowait_pipe.c built for the same kind
+# of Windows as jetzt.exe.
+# Usage: windows_test.sh path/to/jetzt.exe path/to/full_nowait_pipe.exe
 set -u
 set -f  # arguments like /?? are no file patterns here
 jetzt=$(readlink -f "$1")
+full_nowait_pipe=$(readlink -f "${2:?usage: windows_test.sh JETZT.exe FULL_NOWAIT_PIPE.exe}")
 . "$(dirname "$0")/../wine/env.sh"
 . "$(dirname "${BASH_SOURCE[0]}")/opening.sh"
 wine_needs "$1"
+need_program "$full_nowait_pipe"
 begin
 wine_test_session
 
@@ -58,6 +62,22 @@ de_AT.UTF-8|2026-01-15 23:59:59|Datum:   Do., 15. J\xe4nner 2026|Uhrzeit: 23:59:
 de_DE.UTF-8|2025-09-01 09:05:07|Datum:   Mo., 1. September 2025|Uhrzeit: 09:05:07
 de_AT.UTF-8|2026-03-01 00:00:00|Datum:   So., 1. M\xe4rz 2026|Uhrzeit: 00:00:00
 en_US.UTF-8|2025-12-31 13:00:00|Datum:   Wed., 31. December 2025|Uhrzeit: 13:00:00
+EOF
+
+# --- The clock's first second, and one before it ------------------------
+# Before 1601 the system has no date for the clock (only a faked clock gets
+# there): the run reports the range, with status 1, as the Linux one does.
+range_error="\r\nEConvertError: Die Systemzeit liegt au\xdferhalb der Jahre 1601 bis 30827\r\n"
+while IFS='#' read -r instant date rc_expected; do
+  run_at de_DE.UTF-8 "$instant" "$jetzt"
+  expected="Datum:   $date\r\nUhrzeit: ${instant#* }\r\n"
+  [ -z "$date" ] && expected=$range_error
+  expect_bytes "clock at $instant" "$work/out" "$header$expected"
+  expect_rc "clock at $instant" "$rc_expected"
+  expect_no_stderr "clock at $instant"
+done <<'EOF'
+1601-01-01 00:00:00#Mo., 1. J\xe4nner 1601#0
+1600-12-31 23:59:59##1
 EOF
 
 # --- Switches, cut from the command line that Wine builds -----------------
@@ -118,6 +138,16 @@ LC_ALL=de_DE.UTF-8 perl -e 'pipe(my $r, my $w) or die; close $r; open(STDOUT, ">
 rc=$?
 expect_rc "broken pipe" 1
 expect_bytes "broken pipe, report" "$work/err" "EInOutError: E/A-Fehler 233\r\n"
+
+# A named pipe in non-blocking mode that is full and never read: every
+# write returns at once having taken nothing. The first block is reported
+# (error 29), not tried again for ever; as with the pipe above, the report
+# is lost with the last write and shows on standard error. The helper ends
+# the program if it runs past 30 s.
+LC_ALL=de_DE.UTF-8 timeout 120 "$wine" "$full_nowait_pipe" 30 "Z:${jetzt//\//\\}" 2>"$work/err"
+rc=$?
+expect_rc "full non-blocking pipe" 1
+expect_bytes "full non-blocking pipe, report" "$work/err" "EInOutError: E/A-Fehler 29\r\n"
 
 # The null device takes everything.
 LC_ALL=de_DE.UTF-8 wine_exe "$jetzt" >/dev/null 2>"$work/err"
