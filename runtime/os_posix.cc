@@ -27,6 +27,8 @@
 //   give none. Names in a character set of no code page here are decoded
 //   by the C library (posix_system_charset.h); a name it cannot decode, and
 //   any such name in the static build, is none.
+// - Writes: a non-blocking descriptor without room is waited for, a wait
+//   at a time, until it takes more or fails (posix_write_all.h).
 // - Error numbers of failed writes: WindowsErrorOf (posix_policy.h).
 // - Error mode: kept as a value only. Beep: BEL to /dev/tty.
 // - Standard output is closed at the end, so that an error the file system
@@ -66,9 +68,13 @@ namespace {
 // The system calls of the write and close path (posix_write_all.h).
 struct SystemCalls {
   static ssize_t Write(int fd, const char* data, std::size_t size) { return write(fd, data, size); }
-  static void WaitWritable(int fd) {
+  static bool IsNonBlocking(int fd) {
+    int flags = fcntl(fd, F_GETFL);
+    return flags != -1 && (flags & O_NONBLOCK) != 0;
+  }
+  static int WaitWritable(int fd, int milliseconds) {
     pollfd p = {fd, POLLOUT, 0};
-    poll(&p, 1, -1);
+    return poll(&p, 1, milliseconds);
   }
   static int Close(int fd) { return close(fd); }
 };
