@@ -4,7 +4,7 @@
 # disk or quota: every write succeeds, the close fails with ENOSPC.
 # Needs the file system built, root and /dev/fuse (CI has all three);
 # skipped (status 77) without.
-# Usage: close_error_test.sh path/to/jetzt path/to/failing_close_fs
+# Usage: close_error_test.sh path/to/jetzt path/to/failing_fs
 set -u
 jetzt=$(readlink -f "$1")
 if [ -z "${2:-}" ] || [ "$(id -u)" != 0 ] || [ ! -c /dev/fuse ]; then
