@@ -35,37 +35,49 @@ constexpr int kWritableWaitMilliseconds = 250;
 // so) and the failure is reported.
 constexpr int kFruitlessWritesLimit = 8;
 
+// What the waits for room within one WriteAll have found so far.
+struct RoomWaits {
+  bool nonBlocking = false;  // known once a write found no room
+  int fruitlessWrites = 0;   // refused right after a wait reported room, in a row
+  std::size_t roomAt = 0;    // bytes left when the last wait reported room; 0: it did not
+};
+
+// After a write of the size bytes left found no room (EAGAIN). A
+// non-blocking descriptor (a pipe a parent made so) is waited for, as a
+// blocking one would wait itself; a blocking one says so only once it has
+// given up waiting (a socket's send timeout), which is a failure like any
+// other. The mode is asked only here, so that the usual run asks nothing.
+// Returns 0 to write again, or the Windows error number of the failure.
+// Out of line, so that the loop of the usual run stays as small as it was.
+template <typename Calls>
+[[gnu::noinline, gnu::cold]] ErrorNumber WaitForRoom(Calls& calls, int fd, std::size_t size,
+                                                     RoomWaits& waits) {
+  if (!waits.nonBlocking) {
+    waits.nonBlocking = calls.IsNonBlocking(fd);
+    if (!waits.nonBlocking) return WindowsErrorOf(EAGAIN);
+  }
+  waits.fruitlessWrites = waits.roomAt == size ? waits.fruitlessWrites + 1 : 0;
+  if (waits.fruitlessWrites >= kFruitlessWritesLimit) return WindowsErrorOf(EAGAIN);
+  int ready = calls.WaitWritable(fd, kWritableWaitMilliseconds);
+  if (ready < 0 && errno != EINTR) return WindowsErrorOf(errno);
+  waits.roomAt = ready > 0 ? size : 0;
+  return 0;
+}
+
 // Writes all bytes. Returns 0 or the Windows error number of the failure;
 // bytes written before it stay written.
-//
-// A descriptor without room: a non-blocking one (a pipe a parent made so)
-// is waited for, as a blocking one would wait itself; a blocking one says
-// so only once it has given up waiting (a socket's send timeout), which is
-// a failure like any other. The mode is asked only then, so that the usual
-// run asks nothing.
 template <typename Calls>
 ErrorNumber WriteAll(Calls& calls, int fd, const char* data, std::size_t size) {
-  bool nonBlocking = false;  // known once a write found no room
-  bool afterRoom = false;    // the last wait reported room (or news)
-  int fruitlessWrites = 0;   // refused right after such a wait, in a row
+  RoomWaits waits;
   while (size > 0) {
     auto n = calls.Write(fd, data, size);
     if (n > 0) {
       data += n;
       size -= static_cast<std::size_t>(n);
-      afterRoom = false;
-      fruitlessWrites = 0;
     } else if (n < 0 && errno == EINTR) {
       continue;
     } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      if (!nonBlocking) {
-        nonBlocking = calls.IsNonBlocking(fd);
-        if (!nonBlocking) return WindowsErrorOf(EAGAIN);
-      }
-      if (afterRoom && ++fruitlessWrites >= kFruitlessWritesLimit) return WindowsErrorOf(EAGAIN);
-      int ready = calls.WaitWritable(fd, kWritableWaitMilliseconds);
-      if (ready < 0 && errno != EINTR) return WindowsErrorOf(errno);
-      afterRoom = ready > 0;
+      if (ErrorNumber error = WaitForRoom(calls, fd, size, waits)) return error;
     } else {
       return WindowsErrorOf(n < 0 ? errno : EIO);
     }
