@@ -85,19 +85,21 @@ sub wait_until {
   until (ended() || $condition->()) { select(undef, undef, undef, 0.01) }
 }
 
-# The program sits in poll or ppoll (x86-64: 7 and 271; arm64: 73).
+# The program sits in poll or ppoll (x86-64: 7 and 271; arm64: 73). Where
+# the system does not tell, the reader goes on at once.
 my %polling = map { $_ => 1 } (7, 271, 73);
 sub in_poll {
-  open(my $call, "<", "/proc/$pid/syscall") or return 0;
+  open(my $call, "<", "/proc/$pid/syscall") or return 1;
   my ($number) = split / /, (<$call> // "");
   return defined $number && $polling{$number};
 }
 
-# The program's write calls so far, refused ones included.
+# The program's write calls so far, refused ones included; undefined where
+# the system does not tell.
 sub write_calls {
-  open(my $io, "<", "/proc/$pid/io") or return 0;
+  open(my $io, "<", "/proc/$pid/io") or return undef;
   while (<$io>) { return $1 if /^syscw: (\d+)/ }
-  return 0;
+  return undef;
 }
 
 my ($data, @sizes) = ("");
@@ -114,7 +116,7 @@ if ($case eq "full-pipe") {
 } elsif ($case eq "slow-socket") {
   wait_until(\&in_poll);
   my $before = write_calls();
-  wait_until(sub { write_calls() >= $before + 12 });
+  wait_until(sub { my $now = write_calls(); !defined $now || $now >= $before + 12 }) if defined $before;
   read_all();
 } elsif ($case eq "messages") {
   read_all();
