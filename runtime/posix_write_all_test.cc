@@ -75,6 +75,11 @@ class ScriptedCalls {
 
 std::vector<int> Repeated(int value, int times) { return std::vector<int>(times, value); }
 
+std::vector<int> Joined(std::vector<int> first, const std::vector<int>& second) {
+  first.insert(first.end(), second.begin(), second.end());
+  return first;
+}
+
 std::string Repeated(const std::string& events, int times) {
   std::string all;
   for (int i = 0; i < times; ++i) all += events;
@@ -145,12 +150,8 @@ TEST(WriteAllTest, RetriesWaitsAndContinuesUntilEveryByteIsWritten) {
        "",
        "EAGAIN|mode|wait|" + Repeated("EAGAIN|wait|", kFruitlessWritesLimit - 1) + "EAGAIN"},
       {"a byte that gets through starts the count afresh",
-       [] {
-         std::vector<int> answers = Repeated(-EAGAIN, kFruitlessWritesLimit);
-         answers.push_back(1);
-         for (int again : Repeated(-EAGAIN, kFruitlessWritesLimit)) answers.push_back(again);
-         return answers;
-       }(),
+       Joined(Repeated(-EAGAIN, kFruitlessWritesLimit),
+              Joined({1}, Repeated(-EAGAIN, kFruitlessWritesLimit))),
        {},
        0,
        "abcdef",
