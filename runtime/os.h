@@ -48,6 +48,7 @@ using ErrorNumber = std::int32_t;
 // number their errors otherwise.
 constexpr ErrorNumber kErrorAccessDenied = 5;
 constexpr ErrorNumber kErrorInvalidHandle = 6;
+constexpr ErrorNumber kErrorWriteFault = 29;
 constexpr ErrorNumber kErrorGenFailure = 31;
 constexpr ErrorNumber kErrorInvalidParameter = 87;
 constexpr ErrorNumber kErrorDiskFull = 112;

@@ -28,6 +28,8 @@
 //   by the C library (posix_system_charset.h). A name whose bytes do not
 //   decode, by either, is none, and so is any name of such a character
 //   set in the static build.
+// - Writes: a non-blocking descriptor without room is waited for, a wait
+//   at a time, until it takes more or fails (posix_write_all.h).
 // - Error numbers of failed writes: WindowsErrorOf (posix_policy.h).
 // - Error mode: kept as a value only. Beep: BEL to /dev/tty.
 // - Standard output is closed at the end, so that an error the file system
@@ -69,9 +71,13 @@ namespace {
 // The system calls of the write and close path (posix_write_all.h).
 struct SystemCalls {
   static ssize_t Write(int fd, const char* data, std::size_t size) { return write(fd, data, size); }
-  static void WaitWritable(int fd) {
+  static bool IsNonBlocking(int fd) {
+    int flags = fcntl(fd, F_GETFL);
+    return flags != -1 && (flags & O_NONBLOCK) != 0;
+  }
+  static int WaitWritable(int fd, int milliseconds) {
     pollfd p = {fd, POLLOUT, 0};
-    poll(&p, 1, -1);
+    return poll(&p, 1, milliseconds);
   }
   static int Close(int fd) { return close(fd); }
 };

@@ -41,6 +41,7 @@ namespace rtl {
 // The names os.h gives the system's numbers.
 static_assert(kErrorAccessDenied == ERROR_ACCESS_DENIED);
 static_assert(kErrorInvalidHandle == ERROR_INVALID_HANDLE);
+static_assert(kErrorWriteFault == ERROR_WRITE_FAULT);
 static_assert(kErrorGenFailure == ERROR_GEN_FAILURE);
 static_assert(kErrorInvalidParameter == ERROR_INVALID_PARAMETER);
 static_assert(kErrorDiskFull == ERROR_DISK_FULL);

@@ -37,6 +37,10 @@ ErrorNumber WindowsErrorOf(int error) {
       return kErrorNoData;  // the pipe is being closed
     case EIO:
       return kErrorIoDevice;
+    case EAGAIN:
+      // No room, and no wait will make any: what Windows reports for a
+      // device that takes nothing.
+      return kErrorWriteFault;
     default:
       return kErrorGenFailure;
   }

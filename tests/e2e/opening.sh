@@ -7,6 +7,7 @@
 #   need_program "$1"
 #   begin
 #   at_exit stop_server     # a function to run at the end, before $work goes
+#   run_contained 60 helper # a process group of its own, ended whatever happens
 
 e2e_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 script_arguments=("$@")  # the script's own: expect.sh finds the build's texts beside its program
@@ -15,8 +16,37 @@ script_arguments=("$@")  # the script's own: expect.sh finds the build's texts b
 exit_steps=()
 at_exit() { exit_steps+=("$1"); }  # at_exit FUNCTION: the newest runs first
 
-run_exit_steps() {
+# run_contained SECONDS COMMAND...: runs COMMAND in a process group of its
+# own (timeout's) and kills whatever is left of the group when the command
+# returns; at SECONDS the whole group is killed and the status is 137.
+# start_contained does the same in the background and leaves the group's
+# number in $contained, for end_contained. A group still there when the
+# script ends is killed before the exit steps run.
+contained_groups=()
+start_contained() {  # start_contained SECONDS COMMAND...
+  timeout -s KILL "$1" "${@:2}" &
+  contained=$!
+  contained_groups+=("$contained")
+}
+end_contained() {  # end_contained GROUP: kills what is left of it
+  kill -KILL -- "-$1" 2>/dev/null
   local i
+  for i in "${!contained_groups[@]}"; do
+    [ "${contained_groups[i]}" != "$1" ] || unset 'contained_groups[i]'
+  done
+}
+run_contained() {  # run_contained SECONDS COMMAND...: the command's status
+  start_contained "$@"
+  local group=$contained status
+  wait "$group" 2>/dev/null  # without the shell's note of a killed job
+  status=$?
+  end_contained "$group"
+  return "$status"
+}
+
+run_exit_steps() {
+  local i group
+  for group in "${contained_groups[@]}"; do kill -KILL -- "-$group" 2>/dev/null; done
   for ((i = ${#exit_steps[@]} - 1; i >= 0; i--)); do "${exit_steps[i]}"; done
   rm -rf "$work"
 }

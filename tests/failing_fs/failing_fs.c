@@ -1,10 +1,13 @@
-/* A file system of one file, "f", that takes every write and fails every
- * close with ENOSPC, as a network or user-space file system over a full
- * disk or quota does: the write calls succeed, the error comes at close.
- * The file's bytes are kept in memory.
+/* A file system of two files that fail the way network and user-space
+ * file systems can:
+ * - "f" takes every write and fails every close with ENOSPC, as such a
+ *   file system over a full disk or quota does: the write calls succeed,
+ *   the error comes at close. Its bytes are kept in memory.
+ * - "again" answers every write with EAGAIN ("try again"), while poll, which
+ *   the file system does not answer, reports it writable at once.
  *
- * Usage: failing_close_fs MOUNTPOINT  (runs in the foreground until
- * unmounted: umount MOUNTPOINT or fusermount3 -u MOUNTPOINT) */
+ * Usage: failing_fs MOUNTPOINT  (runs in the foreground until unmounted:
+ * umount MOUNTPOINT or fusermount3 -u MOUNTPOINT) */
 #define FUSE_USE_VERSION 31
 #include <errno.h>
 #include <fuse.h>
@@ -17,6 +20,7 @@ static char* content;
 static size_t contentSize;
 
 static int IsFile(const char* path) { return strcmp(path, "/f") == 0; }
+static int IsAgain(const char* path) { return strcmp(path, "/again") == 0; }
 
 static int GetAttr(const char* path, struct stat* st, struct fuse_file_info* fi) {
   (void)fi;
@@ -26,16 +30,16 @@ static int GetAttr(const char* path, struct stat* st, struct fuse_file_info* fi)
     st->st_nlink = 2;
     return 0;
   }
-  if (!IsFile(path)) return -ENOENT;
+  if (!IsFile(path) && !IsAgain(path)) return -ENOENT;
   st->st_mode = S_IFREG | 0666;
   st->st_nlink = 1;
-  st->st_size = (off_t)contentSize;
+  st->st_size = IsFile(path) ? (off_t)contentSize : 0;
   return 0;
 }
 
 static int Open(const char* path, struct fuse_file_info* fi) {
   (void)fi;
-  return IsFile(path) ? 0 : -ENOENT;
+  return IsFile(path) || IsAgain(path) ? 0 : -ENOENT;
 }
 
 static int Create(const char* path, mode_t mode, struct fuse_file_info* fi) {
@@ -45,6 +49,7 @@ static int Create(const char* path, mode_t mode, struct fuse_file_info* fi) {
 
 static int Truncate(const char* path, off_t size, struct fuse_file_info* fi) {
   (void)fi;
+  if (IsAgain(path)) return 0;
   if (!IsFile(path)) return -ENOENT;
   if ((size_t)size < contentSize) contentSize = (size_t)size;
   return 0;
@@ -63,6 +68,7 @@ static int Read(const char* path, char* buf, size_t size, off_t offset,
 static int Write(const char* path, const char* buf, size_t size, off_t offset,
                  struct fuse_file_info* fi) {
   (void)fi;
+  if (IsAgain(path)) return -EAGAIN;
   if (!IsFile(path)) return -ENOENT;
   size_t end = (size_t)offset + size;
   if (end > contentSize) {
@@ -76,11 +82,10 @@ static int Write(const char* path, const char* buf, size_t size, off_t offset,
   return (int)size;
 }
 
-/* close(2) of a descriptor of the file reports this. */
+/* close(2) of a descriptor of "f" reports this. */
 static int Flush(const char* path, struct fuse_file_info* fi) {
-  (void)path;
   (void)fi;
-  return -ENOSPC;
+  return IsFile(path) ? -ENOSPC : 0;
 }
 
 int main(int argc, char** argv) {
