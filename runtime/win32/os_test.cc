@@ -2,7 +2,7 @@
 // builds): conversions without flags, the program's own path and the
 // command line as the system hands it over. What every system layer must
 // answer alike (upper-casing, locale items) is in os_contract_test.cc.
-#include "runtime/os_win32.h"
+#include "runtime/win32/local_time_reader.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

@@ -1,22 +1,22 @@
 // The operating system on Linux and other POSIX systems.
 //
 // Contract: this file holds the calls into the system and nothing else.
-// With os_win32.cc and the POSIX files it uses (posix_terminal.cc: the
+// With win32/os.cc and the POSIX files it uses (posix/terminal.cc: the
 // terminal's flags and the signals that put them back;
-// posix_program_path.cc; posix_system_charset_*.cc: the C library's
+// posix/program_path.cc; posix/system_charset_*.cc: the C library's
 // character sets) it is the only file that includes system headers; it
 // implements rtl::Os with POSIX and glibc calls and keeps the Windows
 // meaning of every operation (error numbers, code pages, console modes).
 // Every decision that is no system call (which variable names a locale,
 // when a locale counts as C, which locale data answers an item, the errno
-// table) lives in posix_policy.cc, where unit tests reach it.
+// table) lives in posix/policy.cc, where unit tests reach it.
 //
 // Mapping of what Windows offers:
 // - Standard handles: descriptors 0, 1 and 2, taken once at start-up; one
 //   closed then stays unusable even when a later open() gets its number.
 // - Console: a terminal or other character device. Processed output and
 //   processed input (kConsoleProcessedMode) are the terminal's OPOST and
-//   ISIG flags (posix_terminal.cc). A terminal belongs to its foreground: a
+//   ISIG flags (posix/terminal.cc). A terminal belongs to its foreground: a
 //   process in the background neither changes its modes nor rings its bell
 //   (either would stop it, SIGTTOU). A flag the process changed is put back
 //   at its end and whatever signal ends or stops it; SIGCONT switches it
@@ -25,19 +25,21 @@
 //   is C, POSIX or ASCII; the same for the console, ANSI and OEM code page.
 // - Locale names: from the LC_TIME locale alone; the C and POSIX locales
 //   give none. Names in a character set of no code page here are decoded
-//   by the C library (posix_system_charset.h). A name whose bytes do not
+//   by the C library (posix/system_charset.h). A name whose bytes do not
 //   decode, by either, is none, and so is any name of such a character
 //   set in the static build.
 // - Writes: a non-blocking descriptor without room is waited for, a wait
-//   at a time, until it takes more or fails (posix_write_all.h).
-// - Error numbers of failed writes: WindowsErrorOf (posix_policy.h).
+//   at a time, until it takes more or fails (posix/write_all.h).
+// - Error numbers of failed writes: WindowsErrorOf (posix/policy.h).
 // - Error mode: kept as a value only. Beep: BEL to /dev/tty.
 // - Standard output is closed at the end, so that an error the file system
 //   reports only then (NFS, FUSE) is not lost.
 // - Program path: the path the program was started by, as Windows reports
-//   it: a symbolic link keeps its own name (posix_program_path.h). Control
+//   it: a symbolic link keeps its own name (posix/program_path.h). Control
 //   characters, which a Linux file name may hold and a Windows one holds
 //   hardly any of, are shown as "?".
+#include "runtime/os.h"
+
 #include <errno.h>
 #include <fcntl.h>
 #include <langinfo.h>
@@ -55,12 +57,11 @@
 #include <string_view>
 
 #include "runtime/charset.h"
-#include "runtime/os.h"
-#include "runtime/posix_policy.h"
-#include "runtime/posix_program_path.h"
-#include "runtime/posix_system_charset.h"
-#include "runtime/posix_terminal.h"
-#include "runtime/posix_write_all.h"
+#include "runtime/posix/policy.h"
+#include "runtime/posix/program_path.h"
+#include "runtime/posix/system_charset.h"
+#include "runtime/posix/terminal.h"
+#include "runtime/posix/write_all.h"
 #include "runtime/unicode_upper_case.h"
 
 extern "C" char __executable_start;  // set by the linker
@@ -68,7 +69,7 @@ extern "C" char __executable_start;  // set by the linker
 namespace rtl {
 namespace {
 
-// The system calls of the write and close path (posix_write_all.h).
+// The system calls of the write and close path (posix/write_all.h).
 struct SystemCalls {
   static ssize_t Write(int fd, const char* data, std::size_t size) { return write(fd, data, size); }
   static bool IsNonBlocking(int fd) {

@@ -1,4 +1,4 @@
-#include "runtime/posix_write_all.h"
+#include "runtime/posix/write_all.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // separator of a time format, the Windows number of an errno value, and
 // which path names the program and how its name is shown.
 // Plain values in, plain values out, so that a table of cases tests it;
-// os_posix.cc makes the calls. What start-up runs is defined in line here:
+// posix/os.cc makes the calls. What start-up runs is defined in line here:
 // as calls into another file they cost start-up instructions
 // (docs/performance.md).
 #pragma once

@@ -1,4 +1,4 @@
-#include "runtime/posix_policy.h"
+#include "runtime/posix/policy.h"
 
 #include <gtest/gtest.h>
 
