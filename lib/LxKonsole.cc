@@ -5,7 +5,6 @@
 
 #include "build_settings.h"
 #include "runtime/os.h"
-#include "runtime/process.h"
 #include "runtime/std_output.h"
 
 namespace LxKonsole {
@@ -29,8 +28,6 @@ void SetProcessedModes(rtl::Os& os) {
   SetProcessedMode(os, rtl::StdHandle::Input);
 }
 
-void Initialize() { SetProcessedModes(rtl::Platform()); }
-
 void ConsoleWrite(rtl::StdOutputStream& out, rtl::TextView text) { out.Write(text); }
 
 void ConsoleWriteLn(rtl::StdOutputStream& out, rtl::TextView text) {
@@ -52,20 +49,12 @@ void ConsoleWriteLn(rtl::StdOutputStream& out, rtl::TextView text) {
   out.Write(line);
 }
 
-void ConsoleWrite(rtl::TextView text) { ConsoleWrite(rtl::StdOut(), text); }
-
-void ConsoleWriteLn(rtl::TextView text) { ConsoleWriteLn(rtl::StdOut(), text); }
-
 void ShowProgramInfo(rtl::StdOutputStream& out, rtl::TextView programFileName, rtl::TextView Years,
                      rtl::TextView Version) {
   ConsoleWriteLn(out, rtl::Format(u"%s %s (%s)", {programFileName, Version, kBuildTag}));
   ConsoleWrite(out, kNoticeFirst);
   ConsoleWriteLn(out, rtl::Format(u"%s%s", {kNoticeSecond, Years}));
   ConsoleWriteLn(out, rtl::Format(u"    E-Mail: %s, Internet: %s", {kContactEmail, kWebsite}));
-}
-
-void ShowProgramInfo(rtl::TextView Years, rtl::TextView Version) {
-  ShowProgramInfo(rtl::StdOut(), rtl::ProgramFileName(), Years, Version);
 }
 
 }  // namespace LxKonsole
