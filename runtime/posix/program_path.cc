@@ -1,13 +1,13 @@
 // The program's path from the auxiliary vector, argv[0] and /proc/self/exe.
 // Calls into the system only; what a path means is decided in
-// posix/policy.cc.
+// program_path_policy.cc.
 #include "runtime/posix/program_path.h"
 
 #include <sys/auxv.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "runtime/posix/policy.h"
+#include "runtime/posix/program_path_policy.h"
 
 extern "C" void _start();  // the program's entry point, from the C start files
 

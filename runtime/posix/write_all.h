@@ -19,7 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "runtime/posix/policy.h"
+#include "runtime/posix/error_numbers.h"
 
 namespace rtl {
 
