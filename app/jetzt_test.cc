@@ -11,7 +11,7 @@
 #include "app/show_date_time.h"
 #include "testing/fake_os.h"
 #include "testing/process_fixture.h"
-#include "tests/program_texts.h"
+#include "testing/program_texts.h"
 
 namespace jetzt {
 namespace {

@@ -195,7 +195,7 @@ TEST(WriteAllTest, NoRoomOnABlockingDescriptorIsAFailure) {
 
 TEST(WriteAllTest, NothingToWriteCallsNothing) {
   ScriptedCalls calls({-EIO});
-  EXPECT_EQ(WriteAll(calls, 1, "", 0), 0u);
+  EXPECT_EQ(WriteAll(calls, 1, "", 0), 0);
   EXPECT_EQ(calls.events, "");
 }
 
