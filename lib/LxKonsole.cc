@@ -32,7 +32,8 @@ void ConsoleWrite(rtl::StdOutputStream& out, rtl::TextView text) { out.Write(tex
 
 void ConsoleWriteLn(rtl::StdOutputStream& out, rtl::TextView text) {
   // A line of usual length is put together on the stack: no allocation in
-  // the run's most frequent call (docs/performance.md).
+  // the run's most frequent call. Always on the heap, a run takes 1,900
+  // start-up instructions more (docs/performance.md, "Kept for speed").
   constexpr std::size_t kShortLine = 160;
   if (text.size() <= kShortLine) {
     char16_t line[kShortLine + 2];

@@ -90,8 +90,7 @@ struct LanginfoEntry {
 };
 
 // The entry that answers a locale item; list None where the index is
-// outside the item's range. In line: start-up asks for 31 names
-// (docs/performance.md).
+// outside the item's range. In line: start-up asks for 31 names.
 inline LanginfoEntry LanginfoEntryOf(LocaleItem item, int index) {
   switch (item) {
     case LocaleItem::ShortDayName:

@@ -290,8 +290,9 @@ class PosixOs final : public Os {
 
 Os& SystemOs(int argc, char** argv) {
   // Made once, by main, and never destroyed (it holds nothing to release):
-  // no guard for a function-local static and no destructor to register, a
-  // start-up saving measured in docs/performance.md.
+  // no guard for a function-local static and no destructor to register.
+  // The plain "static PosixOs os" costs the default build 1,300 start-up
+  // instructions more (docs/performance.md, "Kept for speed").
   static PosixOs* os = nullptr;
   if (os == nullptr) {
     alignas(PosixOs) static unsigned char storage[sizeof(PosixOs)];

@@ -19,7 +19,8 @@ namespace {
 // vector for the program it loaded (glibc does since 2.28). An older loader
 // leaves its own entry point there, and its own path as AT_EXECFN.
 // This asks no system call: comparing the files by stat, one of them through
-// /proc/self/exe, took about 2 % of a run's wall time (docs/performance.md).
+// /proc/self/exe, took about 2 % of a run's wall time (docs/performance.md,
+// "Kept for speed").
 bool VectorDescribesProgram() {
   return getauxval(AT_ENTRY) == reinterpret_cast<uintptr_t>(&_start);
 }
