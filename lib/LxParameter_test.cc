@@ -4,7 +4,6 @@
 
 #include <vector>
 
-#include "runtime/process.h"
 #include "testing/process_fixture.h"
 
 namespace LxParameter {
