@@ -25,6 +25,10 @@
 #include "runtime/os.h"
 
 #include <windows.h>
+// windows.h makes GetLocaleInfo a macro for GetLocaleInfoA or W, which would
+// rename rtl::Os::GetLocaleInfo here but not in runtime/os.h, included
+// before it. The calls below name GetLocaleInfoW itself.
+#undef GetLocaleInfo
 
 #include <climits>
 #include <cstdint>
