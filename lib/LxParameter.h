@@ -43,7 +43,7 @@ class TParamClass {
   // element means the words of its command line; ParameterInGbS
   // upper-cases by its system's rules. Outside a run there is no system:
   // given words are then classified with their case kept.
-  TParamClass(TStringArray Parameters, const LxConst::TCharSet& Parameterzeichen,
+  TParamClass(const TStringArray& Parameters, const LxConst::TCharSet& Parameterzeichen,
               bool ParameterInGbS);
 
   std::int32_t DateienCount() const { return static_cast<std::int32_t>(FDateien.size()); }

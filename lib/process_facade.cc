@@ -40,7 +40,7 @@ TStringArray SplitParameterString(rtl::TextView Text) {
 
 // The system is asked for only where it is needed: given words with their
 // case kept need none, so that a classification outside a run works.
-TParamClass::TParamClass(TStringArray Parameters, const LxConst::TCharSet& Parameterzeichen,
+TParamClass::TParamClass(const TStringArray& Parameters, const LxConst::TCharSet& Parameterzeichen,
                          bool ParameterInGbS)
     : TParamClass(Parameters.empty() ? SplitParameterString(rtl::TextView()) : Parameters,
                   Parameterzeichen,

@@ -109,28 +109,34 @@ int EndProcess(const Module* modules, std::size_t started, int exitStatus) {
   return exitStatus;
 }
 
+[[noreturn]] void ThrowUsedOutsideRun(const char* accessor) {
+  throw std::logic_error(std::string(accessor) +
+                         " used outside a run of rtl::RunProcess, which owns the system's state");
+}
+
+// Ends the process: the exception cannot leave this function, so
+// std::terminate runs with it in flight, and the C++ runtime's handler in
+// the tests shows its message (the program's own handler aborts). No
+// handler on the way can take it for a failure of the run and go on.
+// NOLINTNEXTLINE(bugprone-exception-escape): it ends the process on purpose
+[[noreturn]] void EndUsedOutsideRun(const char* accessor) noexcept {
+  // cppcheck-suppress throwInNoexceptFunction ; the same
+  ThrowUsedOutsideRun(accessor);
+}
+
 // The state of the run, for an accessor: outside a run there is none, and
-// the accessor's caller is a fault. The exception cannot pass the noexcept
-// accessor: std::terminate ends the process, and the C++ runtime's handler
-// in the tests shows the message (the program's own handler aborts).
+// the accessor's caller is a fault.
 ProcessState& StateFor(const char* accessor) {
-  if (g_state == nullptr) {
-    throw std::logic_error(std::string(accessor) +
-                           " used outside a run of rtl::RunProcess, which owns the system's state");
-  }
+  if (g_state == nullptr) EndUsedOutsideRun(accessor);
   return *g_state;
 }
 
 }  // namespace
 
-Os& Platform() noexcept { return StateFor("rtl::Platform()").os; }
-TFormatSettings& FormatSettings() noexcept {
-  return StateFor("rtl::FormatSettings()").formatSettings;
-}
-StdOutputStream& StdOut() noexcept { return StateFor("rtl::StdOut()").stdOut; }
-void AddExitProc(ExitProc proc) noexcept {
-  StateFor("rtl::AddExitProc()").exitProcedures.Add(proc);
-}
+Os& Platform() { return StateFor("rtl::Platform()").os; }
+TFormatSettings& FormatSettings() { return StateFor("rtl::FormatSettings()").formatSettings; }
+StdOutputStream& StdOut() { return StateFor("rtl::StdOut()").stdOut; }
+void AddExitProc(ExitProc proc) { StateFor("rtl::AddExitProc()").exitProcedures.Add(proc); }
 
 bool InRun() { return g_state != nullptr; }
 

@@ -44,10 +44,10 @@ int RunProcess(Os& os, const Module* modules, std::size_t moduleCount, MainFlow 
 // The state of the run in progress, from the runtime's start-up to the
 // process end. Used outside a run, each ends the process through
 // std::terminate with a message that names it.
-Os& Platform() noexcept;
-TFormatSettings& FormatSettings() noexcept;
-StdOutputStream& StdOut() noexcept;
-void AddExitProc(ExitProc proc) noexcept;
+Os& Platform();
+TFormatSettings& FormatSettings();
+StdOutputStream& StdOut();
+void AddExitProc(ExitProc proc);
 
 // Whether a run is in progress, for a routine that can do without the
 // system outside one.
