@@ -148,4 +148,12 @@ zwei\nZeilen|zwei?Zeilen|zwei?Zeilen
 \344|\357\277\275|\344
 EOF
 
+# The last-resort report names the program too: there as well the escape
+# sequence of such a name reaches the terminal as "?".
+(cd "$work" && timeout -k 5 60 "bin/$(printf '\033]0;TITEL\007')" 1</dev/null) 2>"$work/err"
+rc=$?
+expect_rc "report of a name with an escape sequence" 1
+LC_ALL=C grep -qaP '^Exception EInOutError in Modul \?\]0;TITEL\? bei [0-9A-F]{8}\.\r$' "$work/err" ||
+  fail "report of a name with an escape sequence: $(od -c "$work/err" | head -5)"
+
 expect_summary
