@@ -19,7 +19,7 @@ groff -man -ww -Tutf8 -z "$page" >"$work/groff" 2>&1
 [ ! -s "$work/groff" ] || { fail "groff -man -ww warns:"; cat "$work/groff"; }
 
 name_line=$(lexgrog "$page" 2>&1) || true
-[[ "$name_line" == *'"jetzt - zeigt das aktuelle Datum und die Uhrzeit auf Deutsch an"' ]] ||
+[[ "$name_line" == *'"jetzt - aktuelles Datum und Uhrzeit auf Deutsch anzeigen"' ]] ||
   fail "BEZEICHNUNG section not understood: $name_line"
 
 LC_ALL=C.UTF-8 MANWIDTH=80 man -l -P cat "$page" >"$work/page" 2>&1

@@ -33,10 +33,10 @@ grep -q $'^Datum:   Do., 15. J\xc3\xa4nner 2026\r$' "$work/out" ||
 LC_ALL=C.UTF-8 MANWIDTH=80 man -P cat jetzt >"$work/man" 2>"$work/manerr" || fail "man jetzt failed"
 [ ! -s "$work/manerr" ] || fail "man jetzt complains: $(cat "$work/manerr")"
 for heading in BEZEICHNUNG ÜBERSICHT BESCHREIBUNG OPTIONEN AUSGABE EXIT-STATUS UMGEBUNG DATEIEN \
-  DIAGNOSE BEISPIELE AUTOREN 'SIEHE AUCH'; do
+  DIAGNOSE BEISPIELE ANMERKUNGEN AUTOREN COPYRIGHT 'SIEHE AUCH'; do
   grep -qx "$heading" "$work/man" || fail "man jetzt: no section $heading"
 done
-grep -q 'jetzt - zeigt das aktuelle Datum' "$work/man" || fail "man jetzt: no BEZEICHNUNG line"
+grep -q 'jetzt - aktuelles Datum und Uhrzeit' "$work/man" || fail "man jetzt: no BEZEICHNUNG line"
 
 dpkg -r jetzt >/dev/null 2>&1 || fail "dpkg -r jetzt"
 [ ! -e /usr/bin/jetzt ] && [ ! -e /usr/share/man/man1/jetzt.1.gz ] &&
