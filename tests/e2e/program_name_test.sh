@@ -114,6 +114,9 @@ while read -r length name; do
   place "$length" morgen || continue
   run bash -c 'for folder in "${@:2:$1}"; do cd "$folder" || exit; done; shift $(($1 + 1)); exec "$@"' \
     bash "${#folders[@]}" "${folders[@]}" "$start_program" fexecve morgen ""
+  # AddressSanitizer's runtime reads /proc/self/exe too and warns where it
+  # cannot; that line is the sanitizer's, not the program's.
+  sed -i '/^==[0-9]*==WARNING: reading executable name failed/d' "$work/err"
   expect_run "a path of $length bytes" "$name"
 done <<EOF
 255 morgen
