@@ -66,10 +66,12 @@ date=$work/others/date
 
 # --- The comparisons print what jetzt prints --------------------------------
 # The limit's bytes are those of a run at its fixed instant (the default
-# build, under faketime); the floor runs on the real clock beside the static
+# build, under the tests' frozen clock); the floor runs on the real clock beside the static
 # build, a second try covering a change of the second in between.
 failures=0
-env -i TZ=UTC LC_ALL=de_DE.UTF-8 faketime -f '2026-01-15 23:59:59' "$default" >"$work/jetzt"
+clock=${JETZT_FAKE_CLOCK:-build/bench/bench/libjetzt_fake_clock.so}
+env -i TZ=UTC LC_ALL=de_DE.UTF-8 LD_PRELOAD="$(readlink -f "$clock")" \
+  JETZT_FAKE_TIME="$(date -u -d '2026-01-15 23:59:59' +%s)" "$default" >"$work/jetzt"
 "$limit" >"$work/limit"
 cmp -s "$work/jetzt" "$work/limit" || { echo "FAIL: the limit prints other bytes"; failures=$((failures + 1)); }
 for locale in de_DE.UTF-8 C; do

@@ -5,7 +5,11 @@
 # output goes to its own log, build/test-logs/NN-name.log; a stage that runs
 # alone is shown as it runs, one that runs beside another is shown whole
 # when it ends (only its last lines, with the log's path, when it is long).
-# The first stage that fails stops the run after its group.
+# The first stage that fails stops the run after its group. Each stage
+# builds what it needs and runs the tests of its label (tools/ci/run-label.sh,
+# docs/testing.md). After the stages, passed or failed, nothing the tests
+# started may be left: no process of the build folder, no mount
+# (tests/no_leftovers_test.sh); anything left fails the run.
 #
 # Two stages may share a number only when they share no build folder.
 #
@@ -15,8 +19,9 @@
 #                                   windows, 20 (every stage numbered 20) or
 #                                   tools/ci/20-windows.sh
 #        tools/test.sh --fast       the everyday loop: builds the default
-#                                   preset and runs its unit and end-to-end
-#                                   tests; installs nothing
+#                                   preset and runs its tests of the label
+#                                   linux (unit and end-to-end); installs
+#                                   nothing
 #        tools/test.sh --list       the stages in the groups they run in
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -152,8 +157,10 @@ fast_loop() {
 
 case "${1-}" in
   --fast)
-    fast_loop
-    exit
+    status=0
+    fast_loop || status=$?
+    tests/no_leftovers_test.sh || status=1
+    exit "$status"
     ;;
   --list)
     mapfile -t stages < <(all_stages)
@@ -186,7 +193,10 @@ fi
 tools/install-test-deps.sh "${stages[@]}"
 mkdir -p "$logs"
 start=$SECONDS
-if run_stages "${stages[@]}"; then
+run_stages "${stages[@]}" || true
+echo "=== after the tests"
+tests/no_leftovers_test.sh || failed+=(no-leftovers)
+if [ "${#failed[@]}" = 0 ]; then
   echo "all tests passed in $((SECONDS - start)) s: $(for s in "${stages[@]}"; do stage_name "$s"; done | paste -sd ' ')"
 else
   echo "FAILED: ${failed[*]}; logs in $logs/"

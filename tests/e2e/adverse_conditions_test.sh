@@ -5,10 +5,10 @@
 # before the C++ runtime is fully set up, and a program file removed while
 # the program runs.
 # Usage: adverse_conditions_test.sh path/to/jetzt (a build whose C library
-# is shared, so that faketime reaches its clock)
+# is shared, so that the preloaded frozen clock reaches it)
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/opening.sh"
-need_command faketime faketime
+need_fake_clock
 need_program "$1"
 begin
 jetzt=$(readlink -f "$1")
@@ -18,12 +18,12 @@ at_exit unmount_full
 header=$(header_of jetzt)
 
 # --- The clock's range ------------------------------------------------------
-# Relative offsets are taken from the real clock at the run: a target a
-# minute inside the boundary leaves room for the seconds in between.
-offset_to() { echo "+$(($(date -u -d "$1" +%s) - $(date +%s)))s"; }
+# Each instant in UTC as date -d reads it, or @ and seconds since the epoch
+# (here 2.2 billion years of 31556952 seconds either way).
 range_error="\r\nEConvertError: Die Systemzeit liegt au\xc3\x9ferhalb der Jahre 1601 bis 30827\r\n"
 while IFS='#' read -r when expected; do
-  TZ=UTC LC_ALL=C faketime -f "$when" "$jetzt" >"$work/out" 2>"$work/err"
+  freeze "$when"
+  TZ=UTC LC_ALL=C "${frozen[@]}" "$jetzt" >"$work/out" 2>"$work/err"
   rc=$?
   if [ -n "$expected" ]; then
     expect_rc "clock at $when" 0
@@ -35,12 +35,12 @@ while IFS='#' read -r when expected; do
   fi
   expect_no_stderr "clock at $when"
 done <<EOF2
-@1601-01-01 00:00:00#Mo., 1. J\xc3\xa4nner 1601
-@1600-12-31 23:59:59#
-$(offset_to '30827-12-31 23:59:00')#Fr., 31. Dezember 30827
-$(offset_to '30828-01-01 00:00:30')#
-+2200000000y#
--2200000000y#
+1601-01-01 00:00:00#Mo., 1. J\xc3\xa4nner 1601
+1600-12-31 23:59:59#
+30827-12-31 23:59:59#Fr., 31. Dezember 30827
+30828-01-01 00:00:00#
+@$((2200000000 * 31556952))#
+@-$((2200000000 * 31556952))#
 EOF2
 
 # --- A file-size limit --------------------------------------------------------

@@ -1,6 +1,6 @@
-# Checks shared by the end-to-end scripts; source this file after setting
-# $work (a scratch folder). A check that fails prints why and counts; the
-# script ends with expect_summary.
+# Checks shared by the test scripts; opening.sh's begin sources this file
+# after making $work (a scratch folder). A check that fails prints why and
+# counts (fail); the script ends with expect_summary.
 
 failures=0
 
@@ -9,20 +9,27 @@ failures=0
 runner=()
 [ -z "${JETZT_RUNNER-}" ] || runner=("$JETZT_RUNNER")
 
-# freeze 'YYYY-MM-DD HH:MM:SS' (UTC) sets "${frozen[@]}", the prefix that
-# runs a program with its wall clock frozen at that instant: faketime, or
-# under the emulator the fake clock library built for the target
-# (JETZT_FAKE_CLOCK), which qemu preloads into the emulated program alone.
+# freeze INSTANT sets "${frozen[@]}", the prefix that runs a program with
+# its wall clock frozen at INSTANT (as date -d reads it, in UTC; @SECONDS
+# too): the frozen clock of tests/fakeclock (JETZT_FAKE_CLOCK, see
+# need_fake_clock) preloaded into the program, or under the emulator into
+# the emulated program alone.
 freeze() {
+  local seconds
+  seconds=$(TZ=UTC date -d "$1" +%s) || { echo "freeze: no instant: $1" >&2; return 2; }
   if [ -n "${JETZT_RUNNER-}" ]; then
-    frozen=(env "QEMU_SET_ENV=LD_PRELOAD=${JETZT_FAKE_CLOCK-},JETZT_FAKE_TIME=$(TZ=UTC date -d "$1" +%s)"
-      "$JETZT_RUNNER")
+    frozen=(env "QEMU_SET_ENV=LD_PRELOAD=$JETZT_FAKE_CLOCK,JETZT_FAKE_TIME=$seconds" "$JETZT_RUNNER")
   else
-    frozen=(faketime -f "$1")
+    frozen=(env "LD_PRELOAD=$JETZT_FAKE_CLOCK" "JETZT_FAKE_TIME=$seconds")
   fi
 }
 
+# A check that fails says why and counts; expect_summary ends the script.
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+same_lines() {  # same_lines WHAT EXPECTED_FILE ACTUAL_FILE
+  diff -u "$2" "$3" >"$work/diff" || { fail "$1:"; cat "$work/diff"; }
+}
 
 expect_bytes() {  # expect_bytes WHAT FILE EXPECTED(printf format)
   printf "$3" >"$work/expected"
@@ -59,10 +66,12 @@ lines_of() {  # lines_of NAME EOL LINE...
 header_of() { lines_of "$1" "${2-\\r\\n}" "${header_lines[@]}"; }
 help_of() { lines_of "$1" "${2-\\r\\n}" "${help_lines[@]}"; }
 
-expect_summary() {
+# The end of every test script: status 1 after any failure, else 0 with
+# MESSAGE (what was checked).
+expect_summary() {  # expect_summary [MESSAGE]
   if [ "$failures" -ne 0 ]; then
     echo "$failures failure(s)"
     exit 1
   fi
-  echo "all end-to-end checks passed"
+  echo "${1:-all checks passed}"
 }

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # End-to-end tests of the Linux program: runs the built binary under a
-# frozen clock (faketime -f) and generated locales and compares bytes.
+# frozen clock (tests/fakeclock) and generated locales and compares bytes.
 # Under an emulator, JETZT_RUNNER and JETZT_FAKE_CLOCK (see expect.sh).
 # Usage: linux_test.sh path/to/jetzt
 set -u
 set -f  # arguments like /?? are no file patterns here
 . "$(dirname "${BASH_SOURCE[0]}")/opening.sh"
-need_command faketime faketime
+need_fake_clock
 need_command perl perl
 need_file /usr/share/zoneinfo/Europe/Vienna tzdata
 for locale in de_AT.UTF-8 de_DE.UTF-8 de_DE.ISO-8859-1 en_US.UTF-8 fi_FI.UTF-8 ru_RU.KOI8-R; do
@@ -77,33 +77,36 @@ vienna_ahead || vienna_ahead || fail "local time under TZ=Europe/Vienna: $ahead 
 # --- Switches ---------------------------------------------------------------
 help=$(help_of "$name")
 datetime="Datum:   Do., 15. J\xc3\xa4nner 2026\r\nUhrzeit: 23:59:59\r\n"
-while IFS='#' read -r args expected; do
-  eval "set -- $args"
-  at de_DE.UTF-8 "$@"
-  expect_bytes "arguments $args" "$work/out" "$header$expected"
-  expect_rc "arguments $args" 0
-  expect_no_stderr "arguments $args"
+# One case a line: the expected output after the header, then each
+# argument, all separated by "#" (a "#" at the end keeps trailing blanks).
+while IFS='#' read -r -a case; do
+  args=("${case[@]:1}")
+  what="arguments$(printf ' [%s]' "${args[@]}")"
+  at de_DE.UTF-8 "${args[@]}"
+  expect_bytes "$what" "$work/out" "$header${case[0]}"
+  expect_rc "$what" 0
+  expect_no_stderr "$what"
 done <<EOF2
-/?#$help
-/h#$help
-/H#$help
-a.txt /?#$help
-abc/h#$help
-/? /x#$help
-'  /h  '#$help
-/x#${help}Der Parameter \"/X\" existiert nicht!\r\n
-/help#${help}Der Parameter \"/Help\" existiert nicht!\r\n
-/#${help}Der Parameter \"/\" existiert nicht!\r\n
-/x /?#${help}Der Parameter \"/X\" existiert nicht!\r\n
-/??#${help}Der Parameter \"/??\" existiert nicht!\r\n
-/?x#${help}Der Parameter \"/?x\" existiert nicht!\r\n
-'/x|/y'#${help}Der Parameter \"/X\" existiert nicht!\r\n
-/ä#${help}Der Parameter \"/\xc3\x84\" existiert nicht!\r\n
-/é#${help}Der Parameter \"/\xc3\x89\" existiert nicht!\r\n
-/ß#${help}Der Parameter \"/\xc3\x9f\" existiert nicht!\r\n
-#$datetime
-a.txt#$datetime
--h#$datetime
+$help#/?
+$help#/h
+$help#/H
+$help#a.txt#/?
+$help#abc/h
+$help#/?#/x
+$help#  /h  #
+${help}Der Parameter \"/X\" existiert nicht!\r\n#/x
+${help}Der Parameter \"/Help\" existiert nicht!\r\n#/help
+${help}Der Parameter \"/\" existiert nicht!\r\n#/
+${help}Der Parameter \"/X\" existiert nicht!\r\n#/x#/?
+${help}Der Parameter \"/??\" existiert nicht!\r\n#/??
+${help}Der Parameter \"/?x\" existiert nicht!\r\n#/?x
+${help}Der Parameter \"/X\" existiert nicht!\r\n#/x|/y
+${help}Der Parameter \"/\xc3\x84\" existiert nicht!\r\n#/ä
+${help}Der Parameter \"/\xc3\x89\" existiert nicht!\r\n#/é
+${help}Der Parameter \"/\xc3\x9f\" existiert nicht!\r\n#/ß
+$datetime
+$datetime#a.txt
+$datetime#-h
 EOF2
 
 # Arguments come in the locale's character set; bytes that do not decode

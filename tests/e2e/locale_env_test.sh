@@ -8,7 +8,7 @@
 # Usage: locale_env_test.sh path/to/jetzt (a build whose C library is shared)
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/opening.sh"
-need_command faketime faketime
+need_fake_clock
 need_locale de_DE.UTF-8
 need_locale de_DE.ISO-8859-1
 need_program "$1"

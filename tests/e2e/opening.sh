@@ -1,7 +1,10 @@
-# The opening of an end-to-end script. Source this file first, name what
-# the script needs (need_* of prerequisites.sh), then call begin: it ends
-# the script where a need is missing, and else makes the scratch folder
-# $work, removed when the script ends, and loads the checks of expect.sh.
+# The opening of a test script. Source this file first, name what the
+# script needs (need_* of prerequisites.sh), then call begin: it ends the
+# script where a need is missing, and else makes the scratch folder $work,
+# removed when the script ends, and loads the checks of expect.sh. Every
+# process the script starts after begin that is still alive when it ends
+# (also one in a session or process group of its own: a terminal's shell,
+# a background job, a Wine program) is ended then, and fails the script.
 #
 #   . "$(dirname "${BASH_SOURCE[0]}")/opening.sh"
 #   need_program "$1"
@@ -44,16 +47,48 @@ run_contained() {  # run_contained SECONDS COMMAND...: the command's status
   return "$status"
 }
 
+# The processes started after begin carry JETZT_TEST_RUN in their
+# environment, whatever group or session they moved to; those still alive
+# are named and killed, and file systems still mounted in $work unmounted.
+# Status 1 when there were any.
+end_leftovers() {
+  local proc pid entries left=()
+  for proc in /proc/[0-9]*; do
+    pid=${proc#/proc/}
+    [ "$pid" != "$$" ] && [ "$pid" != "$BASHPID" ] || continue
+    mapfile -d '' entries 2>/dev/null <"$proc/environ" || continue
+    [[ " ${entries[*]} " == *" JETZT_TEST_RUN=$JETZT_TEST_RUN "* ]] && left+=("$pid")
+  done
+  local status=0 mounts
+  if [ "${#left[@]}" -gt 0 ]; then
+    echo "FAIL: still running when the test ended, now killed:"
+    ps -o pid=,args= -p "$(IFS=,; echo "${left[*]}")" | cut -c1-200
+    kill -KILL "${left[@]}" 2>/dev/null
+    status=1
+  fi
+  # A file system still mounted in the scratch folder, deepest first.
+  mounts=$(awk -v work="$work/" 'index($2 "/", work) == 1 { print $2 }' /proc/mounts | sort -r)
+  if [ -n "$mounts" ]; then
+    echo "FAIL: still mounted when the test ended, now unmounted: $mounts"
+    while read -r mount; do umount -l "$mount"; done <<<"$mounts"
+    status=1
+  fi
+  return "$status"
+}
+
 run_exit_steps() {
-  local i group
+  local status=$? i group
   for group in "${contained_groups[@]}"; do kill -KILL -- "-$group" 2>/dev/null; done
   for ((i = ${#exit_steps[@]} - 1; i >= 0; i--)); do "${exit_steps[i]}"; done
+  end_leftovers || status=1
   rm -rf "$work"
+  exit "$status"
 }
 
 begin() {
   need_end
   work=$(mktemp -d)
+  export JETZT_TEST_RUN=$work
   trap run_exit_steps EXIT
   . "$e2e_dir/expect.sh" "${script_arguments[@]}"
 }

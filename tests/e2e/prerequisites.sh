@@ -4,10 +4,14 @@
 # is missing and the command that installs or makes it, instead of failing
 # every check after it.
 #
-#   need_command faketime faketime          # COMMAND DEBIAN-PACKAGE
+#   need_command perl perl                  # COMMAND DEBIAN-PACKAGE
 #   need_locale de_DE.ISO-8859-1            # LANGUAGE_TERRITORY.CHARSET
 #   need_file /usr/lib/wine/wine64 wine64   # FILE DEBIAN-PACKAGE
 #   need_program build/default/jetzt        # the program under test
+#   need_fake_clock                         # the frozen clock (freeze)
+#   need_made "tools/test.sh package" build/release/jetzt_*.deb
+#                                           # HOW FILE...: one file, which a
+#                                           # stage or a build makes
 #   need_end
 
 needs_missing=() needs_packages=() needs_fixes=() needs_installable=0
@@ -24,6 +28,24 @@ need_program() {  # need_program PATH
   if [ ! -f "$1" ] || [ ! -x "$1" ]; then
     needs_missing+=("program $1")
     needs_fixes+=("build $1")
+  fi
+}
+
+# The frozen clock of tests/fakeclock, which CMake builds and CTest hands
+# to every test in JETZT_FAKE_CLOCK (tests/fakeclock/fake_clock.cmake).
+need_fake_clock() {
+  if [ -z "${JETZT_FAKE_CLOCK-}" ] || [ ! -f "$JETZT_FAKE_CLOCK" ]; then
+    needs_missing+=("the frozen clock JETZT_FAKE_CLOCK=${JETZT_FAKE_CLOCK-}")
+    needs_fixes+=("run the test through ctest, or set JETZT_FAKE_CLOCK to the build's libjetzt_fake_clock.so")
+  fi
+}
+
+need_made() {  # need_made HOW FILE...
+  local how=$1
+  shift
+  if [ $# != 1 ] || [ ! -e "$1" ]; then
+    needs_missing+=("one file $*")
+    needs_fixes+=("$how")
   fi
 }
 

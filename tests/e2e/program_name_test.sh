@@ -114,6 +114,9 @@ while read -r length name; do
   place "$length" morgen || continue
   run bash -c 'for folder in "${@:2:$1}"; do cd "$folder" || exit; done; shift $(($1 + 1)); exec "$@"' \
     bash "${#folders[@]}" "${folders[@]}" "$start_program" fexecve morgen ""
+  # AddressSanitizer's runtime reads /proc/self/exe too and warns where it
+  # cannot; that line is the sanitizer's, not the program's.
+  sed -i '/^==[0-9]*==WARNING: reading executable name failed/d' "$work/err"
   expect_run "a path of $length bytes" "$name"
 done <<EOF
 255 morgen
@@ -147,5 +150,13 @@ zwei\nZeilen|zwei?Zeilen|zwei?Zeilen
 \303\244|\303\244|\303\244
 \344|\357\277\275|\344
 EOF
+
+# The last-resort report names the program too: there as well the escape
+# sequence of such a name reaches the terminal as "?".
+(cd "$work" && timeout -k 5 60 "bin/$(printf '\033]0;TITEL\007')" 1</dev/null) 2>"$work/err"
+rc=$?
+expect_rc "report of a name with an escape sequence" 1
+LC_ALL=C grep -qaP '^Exception EInOutError in Modul \?\]0;TITEL\? bei [0-9A-F]{8}\.\r$' "$work/err" ||
+  fail "report of a name with an escape sequence: $(od -c "$work/err" | head -5)"
 
 expect_summary

@@ -6,7 +6,7 @@
 # Usage: terminal_test.sh path/to/jetzt
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/opening.sh"
-need_command faketime faketime
+need_fake_clock
 need_command script bsdutils
 need_command perl perl
 need_program "$1"
@@ -30,7 +30,8 @@ same_modes() {  # same_modes WHAT
 header=$(header_of jetzt)
 datetime="Datum:   Do., 15. J\xc3\xa4nner 2026\r\nUhrzeit: 23:59:59\r\n"
 help=$(help_of jetzt)
-run='faketime -f "2026-01-15 23:59:59" "$jetzt"'
+freeze '2026-01-15 23:59:59'
+run=$(printf '%q ' "${frozen[@]}" "$jetzt")
 
 # --- What start-up switches on is switched off again --------------------------
 # stty raw clears ISIG (processed input) and OPOST (processed output).

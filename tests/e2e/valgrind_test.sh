@@ -32,13 +32,9 @@ chmod +x "$work/bin/$(basename "$jetzt")"
 
 runs=$(find "$work/logs" -name '*.log' | wc -l)
 reports=$(find "$work/logs" -name '*.log' -size +0 | wc -l)
-if [ "$runs" -eq 0 ]; then
-  echo "FAIL: no run under valgrind"
-  exit 1
-fi
+[ "$runs" -gt 0 ] || fail "no run under valgrind"
 if [ "$reports" -ne 0 ]; then
   find "$work/logs" -name '*.log' -size +0 -exec cat {} + | head -100
-  echo "FAIL: valgrind reported on $reports of $runs runs"
-  exit 1
+  fail "valgrind reported on $reports of $runs runs"
 fi
-echo "valgrind: $runs runs, no report"
+expect_summary "valgrind: $runs runs, no report"

@@ -23,7 +23,6 @@ instant='2026-01-15 23:59:59'
 # The command line that runs a program of jetzt's kind at $instant, as
 # words for script -c.
 bits=$(wine_bits "$jetzt") || { echo "not a Windows program: $jetzt"; exit 2; }
-export JETZT_CLOCK_DIR=$work/clock
 wine=("$JETZT_WINE_DIR/frozen.sh" "$bits" "$instant")
 
 # Runs PROGRAM ARGS... on a terminal; what the terminal got goes to
@@ -58,17 +57,20 @@ umlaut=$work/bin/jätzt.exe
 
 # --- What the terminal shows ----------------------------------------------
 # German names and a program name with an umlaut, through code page 850.
-# PROGRAM: jetzt, or umlaut for the same program as jätzt.exe.
-while IFS='#' read -r locale program args expected; do
-  eval "set -- $args"
-  on_terminal "$locale" "" "${!program}" "$@"
-  expect_rc "$locale $program $args" 0
-  expect_screen "$locale $program $args" "$expected"
+# One case a line: locale, PROGRAM (jetzt, or umlaut for the same program
+# as jätzt.exe), what the terminal shows, then each argument, all
+# separated by "#".
+while IFS='#' read -r -a case; do
+  locale=${case[0]} program=${case[1]} args=("${case[@]:3}")
+  what="$locale $program$(printf ' [%s]' "${args[@]}")"
+  on_terminal "$locale" "" "${!program}" "${args[@]}"
+  expect_rc "$what" 0
+  expect_screen "$what" "${case[2]}"
 done <<EOF
-de_DE.UTF-8#jetzt##$(header_on_screen jetzt.exe)Datum:   Do., 15. Jänner 2026\nUhrzeit: 23:59:59\n
-de_AT.UTF-8#umlaut##$(header_on_screen jätzt.exe)Datum:   Do., 15. Jänner 2026\nUhrzeit: 23:59:59\n
-de_DE.UTF-8#umlaut#/h#$(header_on_screen jätzt.exe)$(help_on_screen jätzt.exe)
-de_DE.UTF-8#umlaut#/ä x#$(header_on_screen jätzt.exe)$(help_on_screen jätzt.exe)Der Parameter \"/Ä\" existiert nicht!\n
+de_DE.UTF-8#jetzt#$(header_on_screen jetzt.exe)Datum:   Do., 15. Jänner 2026\nUhrzeit: 23:59:59\n
+de_AT.UTF-8#umlaut#$(header_on_screen jätzt.exe)Datum:   Do., 15. Jänner 2026\nUhrzeit: 23:59:59\n
+de_DE.UTF-8#umlaut#$(header_on_screen jätzt.exe)$(help_on_screen jätzt.exe)#/h
+de_DE.UTF-8#umlaut#$(header_on_screen jätzt.exe)$(help_on_screen jätzt.exe)Der Parameter \"/Ä\" existiert nicht!\n#/ä#x
 EOF
 
 # A console whose program's standard output refuses every write: the report

@@ -26,7 +26,6 @@ wine_test_session
 bits=$(wine_bits "$jetzt") || { echo "not a Windows program: $jetzt"; exit 2; }
 wine=$WINE64
 [ "$bits" = 32 ] && wine=$JETZT_WINE_DIR/run32.sh
-export JETZT_CLOCK_DIR=$work/clock
 at_instant() {
   local instant=$1; shift
   timeout 60 "$JETZT_WINE_DIR/frozen.sh" "$bits" "$instant" "$@"
@@ -83,24 +82,27 @@ EOF
 # --- Switches, cut from the command line that Wine builds -----------------
 # Wine puts an argument that holds a blank in double quotes; the program's
 # own cutting rules take the quotes away and keep the blank.
-while IFS='#' read -r args expected; do
-  eval "set -- $args"
-  at "$@"
-  expect_bytes "arguments $args" "$work/out" "$header$expected"
-  expect_rc "arguments $args" 0
-  expect_no_stderr "arguments $args"
+# One case a line: the expected output after the header, then each
+# argument, all separated by "#".
+while IFS='#' read -r -a case; do
+  args=("${case[@]:1}")
+  what="arguments$(printf ' [%s]' "${args[@]}")"
+  at "${args[@]}"
+  expect_bytes "$what" "$work/out" "$header${case[0]}"
+  expect_rc "$what" 0
+  expect_no_stderr "$what"
 done <<EOF
-/?#$help
-/h#$help
-'a b' /?#$help
-/? /x#$help
-/x#${help}Der Parameter \"/X\" existiert nicht!\r\n
-'/a b'#${help}Der Parameter \"/A b\" existiert nicht!\r\n
-'  /h  x'#${help}Der Parameter \"/H  x\" existiert nicht!\r\n
-/x /?#${help}Der Parameter \"/X\" existiert nicht!\r\n
-/ä#${help}Der Parameter \"/\xc4\" existiert nicht!\r\n
-/ß#${help}Der Parameter \"/\xdf\" existiert nicht!\r\n
-'x y'#Datum:   Do., 15. J\xe4nner 2026\r\nUhrzeit: 23:59:59\r\n
+$help#/?
+$help#/h
+$help#a b#/?
+$help#/?#/x
+${help}Der Parameter \"/X\" existiert nicht!\r\n#/x
+${help}Der Parameter \"/A b\" existiert nicht!\r\n#/a b
+${help}Der Parameter \"/H  x\" existiert nicht!\r\n#  /h  x
+${help}Der Parameter \"/X\" existiert nicht!\r\n#/x#/?
+${help}Der Parameter \"/\xc4\" existiert nicht!\r\n#/ä
+${help}Der Parameter \"/\xdf\" existiert nicht!\r\n#/ß
+Datum:   Do., 15. J\xe4nner 2026\r\nUhrzeit: 23:59:59\r\n#x y
 EOF
 
 # --- The program's own name -----------------------------------------------

@@ -1,14 +1,23 @@
-/* A frozen wall clock for a program under emulation, where faketime cannot
- * reach it (a foreign-architecture process under qemu-user, a 32-bit Wine
- * that reads the clock through the 64-bit-time entry points).
+/* A frozen wall clock for the program under test, preloaded into its
+ * process alone: no wrapper process between the test and the program, no
+ * shared state between runs. Reaches where a wrapper cannot: a
+ * foreign-architecture process under qemu-user (QEMU_SET_ENV=LD_PRELOAD=
+ * ...,JETZT_FAKE_TIME=...), a 32-bit Wine that reads the clock through the
+ * 64-bit-time entry points, a program whose parent watches its own process.
  *
- * Preloaded into the emulated process alone (qemu-user: QEMU_SET_ENV=
- * LD_PRELOAD=...,JETZT_FAKE_TIME=...). JETZT_FAKE_TIME holds seconds since
- * the epoch (UTC); the wall clock then always reads that instant. Without
- * the variable, and for every other clock (monotonic, CPU time), the calls
- * go through to the C library. Build it with the target's C compiler:
+ * JETZT_FAKE_TIME holds seconds since the epoch (UTC, may be negative); the
+ * wall clock then always reads that instant, through time(), gettimeofday()
+ * and clock_gettime() of CLOCK_REALTIME and CLOCK_REALTIME_COARSE, and their
+ * 64-bit-time forms of 32-bit C libraries. Without the variable, and for
+ * every other clock (monotonic, CPU time), the calls go through to the C
+ * library. CMake builds it (fake_clock.cmake); by hand:
  *   CC -shared -fPIC -O2 -o fake_clock.so fake_clock.c -ldl
+ * Built with -DJETZT_FAKE_CLOCK_NOTHING it replaces nothing: the stand-in
+ * for processes whose clock must keep running.
  */
+#ifdef JETZT_FAKE_CLOCK_NOTHING
+int jetzt_fake_clock_nothing;
+#else
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <stdint.h>
@@ -111,3 +120,4 @@ int64_t __time64(int64_t* out) {
   int64_t (*real)(int64_t*) = (int64_t (*)(int64_t*))next("__time64");
   return real(out);
 }
+#endif

@@ -3,7 +3,8 @@
 #
 # WINEPREFIX: the prefix to use, made on first use (about 8 s, 700 MB; with
 # its 32-bit half about 40 s). The default, /tmp/jetzt-wine-UID-N with N
-# from this checkout's path, keeps the Wine runs of two checkouts apart. TZ
+# from this checkout's path, keeps the Wine runs of two checkouts apart and
+# is the same for every test of a checkout, whatever its TMPDIR. TZ
 # defaults to UTC: with TZ unset, Wine names a zone that changes with the
 # locale. Wine's own messages are off; JETZT_WINEDEBUG, where set, is the
 # WINEDEBUG of the runs instead (+relay for a trace of the calls).
@@ -12,8 +13,7 @@
 # prefix's background services from it; wine_down stops both. Between the
 # two, a run takes a tenth of a second instead of ~3 s. Without wine_up the
 # services of the first run inherit that run's descriptors: a pipe read
-# from it never ends, and faketime, which waits for its own pipe to close,
-# never returns. The server has no idle timeout, so that it cannot go away
+# from it never ends. The server has no idle timeout, so that it cannot go away
 # between wine_up and the run that relies on it. JETZT_WINE_KEEP=1 makes
 # wine_down leave the server alone, for a caller that stops it itself.
 #
@@ -27,7 +27,7 @@
 # program runs alone, and the prefix gets its 32-bit files by copying.
 if [ -z "${WINEPREFIX-}" ]; then
   WINEPREFIX=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd | cksum)
-  WINEPREFIX=${TMPDIR:-/tmp}/jetzt-wine-$(id -u)-${WINEPREFIX%% *}
+  WINEPREFIX=/tmp/jetzt-wine-$(id -u)-${WINEPREFIX%% *}
 fi
 : "${TZ:=UTC}"
 export WINEPREFIX TZ WINEDEBUG=${JETZT_WINEDEBUG:--all}
@@ -38,12 +38,12 @@ JETZT_WINE_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 # Runs a command that outlives its caller: no descriptor of the caller's
 # (pipes, locks) stays open in it, and it keeps the real clock also when
-# the caller runs under faketime (a frozen clock stalls the server).
+# the caller runs under a frozen one (a frozen clock stalls the server).
 wine_detached() {
   (
     for fd in /proc/$BASHPID/fd/*; do
       fd=${fd##*/}
-      [ "$fd" -gt 2 ] && eval "exec $fd>&-"
+      [ "$fd" -le 2 ] || exec {fd}>&-
     done
     exec env -u LD_PRELOAD "$@"
   ) </dev/null >/dev/null 2>&1
@@ -117,30 +117,31 @@ wine_test_session() {
   if wine_up; then at_exit wine_down; fi
 }
 
-# Builds the frozen clock of tests/fakeclock for the 32-bit Wine into DIR
-# and points JETZT_FAKE_CLOCK at it. The setting reaches Wine's 64-bit
-# helpers too (the console host), which find a library there that does
-# nothing: ld.so puts each process's own library folder in place of $LIB.
-wine32_fake_clock() {  # wine32_fake_clock DIR
-  local dir=$1
-  mkdir -p "$dir/lib/i386-linux-gnu" "$dir/lib/x86_64-linux-gnu"
-  i686-linux-gnu-gcc -shared -fPIC -O2 -o "$dir/lib/i386-linux-gnu/fake_clock.so" \
-    "$JETZT_WINE_DIR/../fakeclock/fake_clock.c" -ldl
-  echo 'extern int jetzt_no_fake_clock;' | gcc -x c -shared -o "$dir/lib/x86_64-linux-gnu/fake_clock.so" -
-  export JETZT_FAKE_CLOCK="$dir/\$LIB/fake_clock.so"
+# The frozen clocks of tests/fakeclock that CMake builds for Wine
+# (fake_clock.cmake) and CTest hands to the tests: JETZT_FAKE_CLOCK_WINE64,
+# a library for the 64-bit Wine's process, and JETZT_FAKE_CLOCK_WINE32, a
+# preload list with $LIB: ld.so puts each process's own library folder in
+# its place, so that the emulated 32-bit program gets the i386 clock and
+# Wine's 64-bit helpers (the console host) one that does nothing.
+wine_fake_clock_file() {  # wine_fake_clock_file 32|64: the file of that clock
+  case "$1" in
+    32) local list=${JETZT_FAKE_CLOCK_WINE32-}; echo "${list//\$LIB/lib/i386-linux-gnu}" ;;
+    64) echo "${JETZT_FAKE_CLOCK_WINE64-}" ;;
+  esac
 }
 
 # Runs a 32-bit Windows program: wine32 PROGRAM ARGS... PROGRAM is a Linux
 # path or a Windows one (C:\...\x.exe). With JETZT_FAKE_TIME (seconds since
-# the epoch) and JETZT_FAKE_CLOCK (see wine32_fake_clock), the program's
-# wall clock stands at that instant; the library goes to the emulated
-# process only, never to qemu itself. Without WINELOADERNOEXEC the loader
+# the epoch) and JETZT_FAKE_CLOCK_WINE32, the program's wall clock stands
+# at that instant; the library goes to the emulated process only, never to
+# qemu itself. Without WINELOADERNOEXEC the loader
 # would try to start itself anew, which this kernel cannot do.
 wine32() {
   local qemu_env=()
   if [ -n "${JETZT_FAKE_TIME-}" ]; then
-    [ -n "${JETZT_FAKE_CLOCK-}" ] || { echo "wine32: JETZT_FAKE_TIME without JETZT_FAKE_CLOCK" >&2; return 2; }
-    qemu_env=("QEMU_SET_ENV=LD_PRELOAD=$JETZT_FAKE_CLOCK,JETZT_FAKE_TIME=$JETZT_FAKE_TIME")
+    [ -n "${JETZT_FAKE_CLOCK_WINE32-}" ] ||
+      { echo "wine32: JETZT_FAKE_TIME without JETZT_FAKE_CLOCK_WINE32" >&2; return 2; }
+    qemu_env=("QEMU_SET_ENV=LD_PRELOAD=$JETZT_FAKE_CLOCK_WINE32,JETZT_FAKE_TIME=$JETZT_FAKE_TIME")
   fi
   local namespace=()
   wine32_namespace && namespace=("${WINE32_NAMESPACE[@]}")
@@ -159,18 +160,19 @@ wine_bits() {  # wine_bits PROGRAM.exe
 }
 
 # Names to the need_* checks of tests/e2e/prerequisites.sh what running
-# PROGRAM (a Windows program of either kind) takes here.
+# PROGRAM (a Windows program of either kind) under a frozen clock takes
+# here.
 wine_needs() {  # wine_needs PROGRAM.exe
+  local bits
   need_file "$WINE64" wine64
-  case "$(file -b "$1" 2>/dev/null)" in
-    PE32+*) need_command gcc gcc ;;
-    PE32*)
-      need_file "$WINE32" wine32:i386
-      need_command qemu-i386 qemu-user/bookworm-backports
-      need_command i686-linux-gnu-gcc gcc-i686-linux-gnu
-      need_file /usr/i686-linux-gnu/include/dlfcn.h libc6-dev-i386-cross
-      need_command gcc gcc
-      ;;
-  esac
+  bits=$(wine_bits "$1") || bits=
+  if [ "$bits" = 32 ]; then
+    need_file "$WINE32" wine32:i386
+    need_command qemu-i386 qemu-user/bookworm-backports
+  fi
+  if [ -n "$bits" ] && [ ! -f "$(wine_fake_clock_file "$bits")" ]; then
+    needs_missing+=("the frozen clock of the $bits-bit Wine ($(wine_fake_clock_file "$bits"))")
+    needs_fixes+=("run the test through ctest in a Windows build made with gcc and (for 32 bits) gcc-i686-linux-gnu and libc6-dev-i386-cross installed")
+  fi
   need_program "$1"
 }

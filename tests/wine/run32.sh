@@ -3,7 +3,7 @@
 # qemu-i386: the test emulator of the 32-bit cross build, and the way to
 # run an installed 32-bit program by its Windows path. The wine server it
 # starts (and the prefix's 32-bit half it makes on first use) stays;
-# `run32.sh --down` stops the server. JETZT_FAKE_TIME and JETZT_FAKE_CLOCK
+# `run32.sh --down` stops the server. JETZT_FAKE_TIME and JETZT_FAKE_CLOCK_WINE32
 # freeze the program's clock (see env.sh).
 # Usage: run32.sh PROGRAM.exe ARGS... | run32.sh --up | run32.sh --down
 set -euo pipefail

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Windows: the 32-bit and the 64-bit cross build, side by side. CTest checks
-# both program files (PE format, console, system DLLs only, version
-# resource) and runs each build's unit, fault-injection, out-of-memory,
-# end-to-end and console tests under Wine: the 64-bit ones under wine64,
-# the 32-bit ones under the 32-bit Wine emulated by qemu-i386. Then the two
-# programs must print the same, case by case, and CPack zips both into the
-# Windows archive. One wine server serves the whole stage.
+# Windows: the 32-bit and the 64-bit cross build, side by side, and CPack
+# zips both into the Windows archive. Then the tests of each build's label,
+# windows-i686 and windows, side by side: both program files checked (PE
+# format, console, system DLLs only, version resource), each build's unit,
+# fault-injection, out-of-memory, end-to-end and console tests under Wine
+# (the 64-bit ones under wine64, the 32-bit ones under the 32-bit Wine
+# emulated by qemu-i386); and in the 64-bit build the checks of both: the
+# two programs print the same, case by case, the archive, and the Windows
+# text's examples. One wine server serves the whole stage.
 # Usage: tools/ci/20-windows.sh
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -38,19 +40,12 @@ started x86 build windows-x86
 finish x64 || status=1
 finish x86 || status=1
 [ "$status" = 0 ] || exit 1
-# Status 1 only says a server was already running: that one serves too.
-wait "$prefix" || [ $? = 1 ] || { cat "$logs/wine_up"; exit 1; }
-started x64 ctest --preset windows-x64 -j"$(nproc)"
-started x86 ctest --preset windows-x86 -j"$(nproc)"
-finish x64 && tail -n 3 "$logs/x64" || status=1
-finish x86 && tail -n 3 "$logs/x86" || status=1
-[ "$status" = 0 ] || exit 1
-
-tests/e2e/windows_compare.sh build/windows-x86/jetzt.exe build/windows-x64/jetzt.exe
-
-tests/docs/check_windows_examples.sh build/windows-x64/jetzt.exe packaging/windows/LIESMICH.txt
 rm -rf build/windows-zip
 cpack --config packaging/windows/zip.cmake -B build/windows-zip >/dev/null
-# The archive's name carries the version, which CMakeLists.txt alone names.
-tests/e2e/windows_zip_check.sh build/windows-zip/jetzt-*-windows.zip \
-  build/windows-x86 build/windows-x64
+# Status 1 only says a server was already running: that one serves too.
+wait "$prefix" || [ $? = 1 ] || { cat "$logs/wine_up"; exit 1; }
+started x64 tools/ci/run-label.sh build/windows-x64 windows
+started x86 tools/ci/run-label.sh build/windows-x86 windows-i686
+finish x64 && tail -n 3 "$logs/x64" || status=1
+finish x86 && tail -n 3 "$logs/x86" || status=1
+exit "$status"

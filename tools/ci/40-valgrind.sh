@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The end-to-end tests with every run of the program under valgrind's
-# memcheck (the default build, whose clock faketime can set).
+# memcheck (label valgrind; the default build, which the frozen clock
+# reaches).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 cmake --preset default >/dev/null
-cmake --build --preset default -j"$(nproc)" --target jetzt
-tests/e2e/valgrind_test.sh build/default/jetzt
+cmake --build --preset default -j"$(nproc)" --target jetzt jetzt_fake_clock
+tools/ci/run-label.sh build/default valgrind

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
-# Linux arm64 (aarch64): cross build, tests under qemu-aarch64, package.
+# Linux arm64 (aarch64, label arm64): cross build, package, tests under
+# qemu-aarch64.
 set -euo pipefail
-exec "$(dirname "$0")/arm-linux.sh" linux-arm64 arm64 qemu-aarch64
+exec "$(dirname "$0")/arm-linux.sh" linux-arm64 arm64

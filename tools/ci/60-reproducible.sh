@@ -1,40 +1,8 @@
 #!/usr/bin/env bash
-# Reproducibility: the last commit is cloned into two folders, each clone
-# made and built at its own time, the second under another time zone and
-# umask; each builds the Linux and Windows release artifacts
-# (tools/release.sh linux windows msi) and the static Linux program, tests
-# off. The Debian package, the Windows archive and installers, SHA256SUMS
-# and the four programs (jetzt default and static, jetzt.exe 32- and
-# 64-bit) must be the same bytes; where they differ diffoscope shows how and
-# the stage fails.
+# Reproducibility (label reproducible: tests/package/reproducible_test.sh):
+# two clones of the last commit, built at different times, in another time
+# zone and umask, give the same release artifacts byte for byte.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-commit=$(git rev-parse HEAD)
-work=$(mktemp -d /tmp/jetzt-reproducible.XXXXXX)
-trap 'rm -rf "$work"' EXIT
-
-build_in() {  # build_in NAME: clone, build, collect into $work/NAME.out
-  local src=$work/$1-src out=$work/$1.out
-  git clone -q "$PWD" "$src"
-  git -C "$src" checkout -q --detach "$commit"
-  (cd "$src" && tools/release.sh -o "$out" linux windows msi >/dev/null)
-  (cd "$src" && cmake --preset static -B build/dist/static -DBUILD_TESTING=OFF >/dev/null &&
-    cmake --build build/dist/static -j"$(nproc)" >/dev/null)
-  mkdir "$out/programs"
-  cp "$src/build/dist/release/jetzt" "$out/programs/jetzt"
-  cp "$src/build/dist/static/jetzt" "$out/programs/jetzt-static"
-  cp "$src/build/dist/windows-x86/jetzt.exe" "$out/programs/jetzt-x86.exe"
-  cp "$src/build/dist/windows-x64/jetzt.exe" "$out/programs/jetzt-x64.exe"
-}
-
-build_in first
-(umask 0002 && TZ=Pacific/Kiritimati build_in second)
-
-if diff -r "$work/first.out" "$work/second.out" >/dev/null; then
-  (cd "$work/first.out" && find . -type f | LC_ALL=C sort | sed 's/^/same: /')
-  echo "two builds of $commit are byte-identical"
-else
-  echo "FAIL: two builds of $commit differ:"
-  diffoscope --no-progress --exclude-directory-metadata=recursive --text - "$work/first.out" "$work/second.out" | head -300 || true
-  exit 1
-fi
+cmake --preset default >/dev/null
+tools/ci/run-label.sh build/default reproducible

@@ -2,10 +2,10 @@
 # Checks that two builds of jetzt (the default one and the static one) print
 # the same bytes, exit status and standard error under each locale, and
 # that the static one shows the built-in names where only the C library's
-# converters would decode the locale's. The
-# static build cannot run under faketime, so both run on the real clock,
-# one right after the other; a run that straddles a second is tried again.
-# Usage: compare_builds.sh path/to/jetzt path/to/other/jetzt
+# converters would decode the locale's. No preloaded clock reaches the
+# static build, so both run on the real clock, one right after the other;
+# a run that straddles a second is tried again.
+# Usage: compare_builds_test.sh path/to/jetzt path/to/other/jetzt
 set -u
 set -f
 . "$(dirname "${BASH_SOURCE[0]}")/opening.sh"
@@ -31,9 +31,8 @@ for locale in $locales; do
       if run_pair "$locale" $args; then ok=1; break; fi
     done
     if [ "$ok" = 0 ]; then
-      echo "FAIL: $locale '$args' differs:"
+      fail "$locale '$args' differs:"
       diff <(od -c "$work/a.out") <(od -c "$work/b.out") | head -10
-      failures=$((failures + 1))
     fi
   done
 done
@@ -48,8 +47,7 @@ for attempt in 1 2 3; do
   if cmp -s "$work/b.out" "$work/c.out"; then ok=1; break; fi
 done
 if [ "$ok" = 0 ]; then
-  echo "FAIL: LC_TIME=ru_RU.KOI8-R, $b: not the built-in names:"
+  fail "LC_TIME=ru_RU.KOI8-R, $b: not the built-in names:"
   diff <(od -c "$work/c.out") <(od -c "$work/b.out") | head -10
-  failures=$((failures + 1))
 fi
-[ "$failures" -eq 0 ] && echo "both builds print the same bytes" || exit 1
+expect_summary "both builds print the same bytes"

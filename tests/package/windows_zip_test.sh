@@ -4,14 +4,17 @@
 # as the archive; the programs are the built ones, stripped, each still a
 # console program with its version resource; the texts are the project's,
 # with CR LF on every line.
-# Usage: windows_zip_check.sh ARCHIVE.zip X86_BUILD_DIR X64_BUILD_DIR
+# Usage: windows_zip_test.sh ARCHIVE_DIR X86_BUILD_DIR X64_BUILD_DIR (the
+# one ARCHIVE_DIR/jetzt-*-windows.zip that
+# `cpack --config packaging/windows/zip.cmake -B ARCHIVE_DIR` made)
 set -u
-zip=$1 x86=$2 x64=$3
-. "$(dirname "${BASH_SOURCE[0]}")/opening.sh"
+x86=$2 x64=$3
+. "$(dirname "${BASH_SOURCE[0]}")/../e2e/opening.sh"
 need_command unzip unzip
+need_made "cpack --config packaging/windows/zip.cmake -B $1 (tools/test.sh windows)" "$1"/jetzt-*-windows.zip
 begin
-here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "$here/../.." && pwd)
+zip=$(echo "$1"/jetzt-*-windows.zip)
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 
 top=$(basename "$zip" .zip)
 unzip -Z1 "$zip" | grep -v '/$' | sort >"$work/listed" || { echo "FAIL: unzip -Z1 $zip"; exit 1; }
@@ -20,18 +23,8 @@ diff -u "$work/expected" "$work/listed" || fail "files in $zip"
 unzip -q "$zip" -d "$work/x" || { echo "FAIL: unzip $zip"; exit 1; }
 tree=$work/x/$top
 
-# Every line ends in CR LF, the last one too, and no CR stands alone.
-crlf_only() {
-  local lines crlf cr
-  lines=$(wc -l <"$1")
-  crlf=$(grep -c $'\r$' "$1")
-  cr=$(tr -cd '\r' <"$1" | wc -c)
-  [ "$lines" -gt 0 ] && [ "$crlf" = "$lines" ] && [ "$cr" = "$lines" ] &&
-    [ "$(tail -c 1 "$1" | od -An -tx1 | tr -d ' ')" = 0a ]
-}
-for text in LIESMICH.txt LICENSE.txt; do
-  crlf_only "$tree/$text" || fail "$text: not every line ends in CR LF"
-done
+"$root/tests/docs/crlf_lines_test.sh" "$tree/LIESMICH.txt" "$tree/LICENSE.txt" >"$work/crlf" ||
+  { fail "line ends:"; cat "$work/crlf"; }
 cmp -s "$tree/LIESMICH.txt" "$root/packaging/windows/LIESMICH.txt" ||
   fail "LIESMICH.txt is not packaging/windows/LIESMICH.txt"
 tr -d '\r' <"$tree/LICENSE.txt" | cmp -s - "$root/LICENSE" ||
@@ -54,12 +47,8 @@ for entry in "i686 $x86 32" "x86_64 $x64 64"; do
   cmp -s "$work/$machine.exe" "$tree/$machine/jetzt.exe" ||
     fail "$machine/jetzt.exe is not $build/jetzt.exe, stripped"
   JETZT_PROGRAM_TEXTS=$build/generated/program_texts.sh \
-    "$here/windows_exe_check.sh" "$objdump" "$tree/$machine/jetzt.exe" "$bits" >"$work/check" ||
+    "$root/tests/e2e/windows_exe_test.sh" "$objdump" "$tree/$machine/jetzt.exe" "$bits" >"$work/check" ||
     { fail "$machine/jetzt.exe:"; cat "$work/check"; }
 done
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures failure(s) in $zip"
-  exit 1
-fi
-echo "$zip: $(paste -sd " " "$work/listed")"
+expect_summary "$zip: $(paste -sd " " "$work/listed")"

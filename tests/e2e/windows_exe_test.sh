@@ -5,7 +5,7 @@
 # and carries the German version resource that the file's properties show,
 # with the version and years of its build (generated/program_texts.sh beside
 # the program, or JETZT_PROGRAM_TEXTS).
-# Usage: windows_exe_check.sh OBJDUMP PROGRAM.exe 32|64
+# Usage: windows_exe_test.sh OBJDUMP PROGRAM.exe 32|64
 set -u
 objdump=$1 exe=$2 bits=$3
 . "$(dirname "${BASH_SOURCE[0]}")/opening.sh"
@@ -70,8 +70,4 @@ else
   fail "$windres -i $exe: $resource"
 fi
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures failure(s) in $exe"
-  exit 1
-fi
-echo "$exe: $kind; imports $(echo $dlls)"
+expect_summary "$exe: $kind; imports $(echo $dlls)"

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Checks a Debian package of jetzt that cpack made in a build folder: its
+# Checks the Debian package of jetzt that cpack made in a build folder: its
 # files, its fields (architecture, section, a libc6 dependency found by
 # dpkg-shlibdeps, the version the program prints), the packaged manual page
 # and changelog, a stripped program of the right machine built with the
@@ -7,18 +7,18 @@
 # RELRO, immediate binding), and lintian (errors and warnings fail,
 # informational tags are shown).
 # A cross build's program runs under JETZT_RUNNER (see expect.sh).
-# Usage: deb_check.sh PACKAGE.deb BUILD_DIR DEBIAN_ARCHITECTURE
+# Usage: deb_package_test.sh BUILD_DIR DEBIAN_ARCHITECTURE (after cpack made
+# the one package BUILD_DIR/jetzt_*_DEBIAN_ARCHITECTURE.deb)
 set -u
-deb=$1 build=$2 arch=$3
-. "$(dirname "${BASH_SOURCE[0]}")/opening.sh"
+build=$1 arch=$2
+. "$(dirname "${BASH_SOURCE[0]}")/../e2e/opening.sh"
 need_command dpkg-deb dpkg
 need_command lintian lintian
 need_command hardening-check devscripts
+need_program "$build/jetzt"
+need_made "cpack in $build (tools/test.sh makes it in its stage)" "$build"/jetzt_*_"$arch".deb
 begin
-
-same_lines() {  # same_lines WHAT EXPECTED_FILE ACTUAL_FILE
-  diff -u "$2" "$3" >"$work/diff" || { fail "$1:"; cat "$work/diff"; }
-}
+deb=$(echo "$build"/jetzt_*_"$arch".deb)
 
 dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sort >"$work/contents"
 printf '%s\n' ./usr/bin/jetzt ./usr/share/doc/jetzt/LICENSE ./usr/share/doc/jetzt/LIESMICH.md \
@@ -53,11 +53,11 @@ case "$arch" in
   *) machine='?' ;;
 esac
 [[ "$program" == *"$machine"* ]] || fail "program not for $arch: $program"
-# The protections the program was built with (linux_hardening_check.sh).
-"$e2e_dir/linux_hardening_check.sh" "$work/deb/usr/bin/jetzt" >"$work/hardening" 2>&1 ||
+# The protections the program was built with (linux_hardening_test.sh).
+"$e2e_dir/linux_hardening_test.sh" "$work/deb/usr/bin/jetzt" >"$work/hardening" 2>&1 ||
   fail "hardening-check: $(cat "$work/hardening")"
 
 lintian --display-info --fail-on error,warning "$deb" >"$work/lintian" 2>&1 || fail "lintian"
 grep -v 'running with root privileges' "$work/lintian" || true
 
-expect_summary
+expect_summary "$deb checked"

@@ -10,7 +10,11 @@
 # cmd (under qemu-i386, tests/wine/env.sh) the 32-bit one.
 # Usage: windows_msi_test.sh x64 PACKAGE.msi [x86 PACKAGE.msi]
 set -u
-. "$(dirname "${BASH_SOURCE[0]}")/opening.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/../e2e/opening.sh"
+need_command msiinfo msitools
+for ((i = 2; i <= $#; i += 2)); do
+  need_made "packaging/windows/msi.sh BUILD_DIR ${!i} (tools/test.sh msi)" "${!i}"
+done
 begin
 export WINEPREFIX=$work/prefix TZ=UTC LC_ALL=C
 . "$(dirname "${BASH_SOURCE[0]}")/../wine/env.sh"

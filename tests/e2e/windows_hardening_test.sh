@@ -3,16 +3,14 @@
 # table): the PE header asks for ASLR (dynamic base), DEP (NX compatible)
 # and, for a 64-bit program, high-entropy ASLR; and the program's functions
 # check the stack protector's guard, whose failure routine is linked in
-# (no DLL of its own: windows_exe_check.sh allows system DLLs only).
-# Usage: windows_hardening_check.sh OBJDUMP PROGRAM.exe 32|64
+# (no DLL of its own: windows_exe_test.sh allows system DLLs only).
+# Usage: windows_hardening_test.sh OBJDUMP PROGRAM.exe 32|64
 set -u
 objdump=$1 exe=$2 bits=$3
-. "$(dirname "${BASH_SOURCE[0]}")/prerequisites.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/opening.sh"
 need_command "$objdump" binutils-mingw-w64
 need_program "$exe"
-need_end
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+begin
 
 headers=$("$objdump" -p "$exe") || { echo "FAIL: $objdump -p $exe"; exit 1; }
 # objdump prints the DllCharacteristics word, then one line per flag set.
@@ -32,8 +30,4 @@ grep -q '[[:space:]]_*__stack_chk_guard$' <<<"$symbols" || fail "no stack protec
 calls=$("$objdump" -d "$exe" | grep -c 'call.*<_*__stack_chk_fail>')
 [ "$calls" -ge 10 ] || fail "only $calls calls of __stack_chk_fail: functions not protected"
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures failure(s) in $exe"
-  exit 1
-fi
-echo "$exe: DllCharacteristics $flags, stack protector in $calls places"
+expect_summary "$exe: DllCharacteristics $flags, stack protector in $calls places"

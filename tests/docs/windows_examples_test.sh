@@ -10,21 +10,19 @@
 # ANSI code page 1252 as a pipe gets it, is compared as UTF-8 without CRs
 # and trailing empty lines, with the build's version and addresses as the
 # text shows them (documented_build.sh); standard error must stay empty.
-# Usage: check_windows_examples.sh path/to/jetzt.exe path/to/LIESMICH.txt
+# Usage: windows_examples_test.sh path/to/jetzt.exe path/to/LIESMICH.txt
 set -euo pipefail
 jetzt=$(readlink -f "$1")
 text=$2
 . "$(dirname "$0")/../wine/env.sh"
 . "$(dirname "${BASH_SOURCE[0]}")/../e2e/opening.sh"
 . "$(dirname "${BASH_SOURCE[0]}")/documented_build.sh"
-need_file "$WINE64" wine64
-need_command gcc gcc
+wine_needs "$1"
 need_command perl perl
 need_program "$1"
 need_build_texts "$1"
 begin
 wine_test_session
-export JETZT_CLOCK_DIR=$work/clock
 mkdir "$work/run" "$work/examples"
 cp "$jetzt" "$work/run/jetzt.exe"
 
@@ -71,18 +69,12 @@ for example in "$work"/examples/*.cmd; do
     '2026-01-15 23:59:59' cmd /c "${command[@]}") >"$work/out" 2>"$work/err" || status=$?
   iconv -f CP1252 -t UTF-8 "$work/out" | normalize | as_documented >"$work/actual"
   if [ "$status" -ne 0 ] || [ -s "$work/err" ]; then
-    echo "FAIL: $text: example \"$prompt\" ends with status $status; standard error:"
+    fail "$text: example \"$prompt\" ends with status $status; standard error:"
     cat "$work/err"
-    failures=$((failures + 1))
   elif ! cmp -s "$work/expected" "$work/actual"; then
-    echo "FAIL: $text: example \"$prompt\" differs from the program's output:"
+    fail "$text: example \"$prompt\" differs from the program's output:"
     diff "$work/expected" "$work/actual" | head -20 || true
-    failures=$((failures + 1))
   fi
 done
-if [ "$count" -eq 0 ]; then
-  echo "FAIL: $text: no example found"
-  exit 1
-fi
-echo "$text: $((count - failures)) of $count example(s) match the program's output under cmd"
-exit $((failures > 0))
+[ "$count" -gt 0 ] || fail "$text: no example found"
+expect_summary "$text: $((count - failures)) of $count example(s) match the program's output under cmd"

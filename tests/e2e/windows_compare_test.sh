@@ -4,7 +4,7 @@
 # switches, and output to a file, a pipe and a device that refuses every
 # write. Both run under the frozen clock of tests/fakeclock. Where a case
 # differs, both outputs are shown side by side.
-# Usage: windows_compare.sh path/to/32-bit/jetzt.exe path/to/64-bit/jetzt.exe
+# Usage: windows_compare_test.sh path/to/32-bit/jetzt.exe path/to/64-bit/jetzt.exe
 set -u
 set -f  # arguments like /? are no file patterns here
 x86=$(readlink -f "$1")
@@ -16,7 +16,6 @@ wine_needs "$1"
 wine_needs "$2"
 begin
 wine_test_session
-export JETZT_CLOCK_DIR=$work/clock
 
 # Runs one program of a case; writes $work/BITS.out: the bytes of standard
 # output, then standard error and the exit status. The last-resort text
@@ -46,33 +45,29 @@ run_case() {  # run_case 32|64 LOCALE INSTANT OUTPUT ARGS...
   } >"$work/$bits.out"
 }
 
-while IFS='|' read -r locale instant output args; do
-  eval "set -- $args"
-  run_case 32 "$locale" "$instant" "$output" "$@"
-  run_case 64 "$locale" "$instant" "$output" "$@"
+# One case a line: locale, instant, output, then each argument, all
+# separated by "|".
+while IFS='|' read -r -a case; do
+  run_case 32 "${case[@]}"
+  run_case 64 "${case[@]}"
   if ! cmp -s "$work/32.out" "$work/64.out"; then
-    echo "FAIL: $locale, $instant, $output, arguments: $args"
+    fail "$(printf '%s, ' "${case[@]:0:3}")arguments: $(printf '[%s] ' "${case[@]:3}")"
     echo "32-bit (left) and 64-bit (right), bytes as cat -v shows them:"
     diff --side-by-side --expand-tabs --width=160 <(cat -v "$work/32.out") <(cat -v "$work/64.out")
-    failures=$((failures + 1))
   fi
 done <<'EOF'
-de_DE.UTF-8|2026-01-15 23:59:59|file|
-de_DE.UTF-8|2026-01-15 23:59:59|pipe|
-de_AT.UTF-8|2026-03-01 00:00:00|file|
-de_DE.UTF-8|2024-02-29 12:00:00|pipe|
-en_US.UTF-8|2025-12-31 13:00:00|file|
-C|2026-07-04 08:09:10|file|
+de_DE.UTF-8|2026-01-15 23:59:59|file
+de_DE.UTF-8|2026-01-15 23:59:59|pipe
+de_AT.UTF-8|2026-03-01 00:00:00|file
+de_DE.UTF-8|2024-02-29 12:00:00|pipe
+en_US.UTF-8|2025-12-31 13:00:00|file
+C|2026-07-04 08:09:10|file
 de_DE.UTF-8|2026-01-15 23:59:59|file|/?
-de_DE.UTF-8|2026-01-15 23:59:59|pipe|'a b' /h
-de_DE.UTF-8|2026-01-15 23:59:59|file|/ä x
-de_DE.UTF-8|2026-01-15 23:59:59|pipe|'/a b' /?
-de_DE.UTF-8|2026-01-15 23:59:59|full|
+de_DE.UTF-8|2026-01-15 23:59:59|pipe|a b|/h
+de_DE.UTF-8|2026-01-15 23:59:59|file|/ä|x
+de_DE.UTF-8|2026-01-15 23:59:59|pipe|/a b|/?
+de_DE.UTF-8|2026-01-15 23:59:59|full
 de_DE.UTF-8|2026-01-15 23:59:59|full|/x
 EOF
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures case(s) differ"
-  exit 1
-fi
-echo "the 32-bit and the 64-bit program print the same"
+expect_summary "the 32-bit and the 64-bit program print the same"

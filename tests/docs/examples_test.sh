@@ -12,11 +12,11 @@
 # time zone UTC) under a German locale (LANG). Line ends (CR) and trailing
 # empty lines are not compared, nor the version and addresses of the build
 # (documented_build.sh).
-# Usage: check_examples.sh path/to/jetzt FILE...
+# Usage: examples_test.sh path/to/jetzt FILE...
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/../e2e/opening.sh"
 . "$(dirname "${BASH_SOURCE[0]}")/documented_build.sh"
-need_command faketime faketime
+need_fake_clock
 need_command perl perl
 need_locale de_DE.UTF-8
 need_locale en_US.UTF-8
@@ -31,8 +31,7 @@ mkdir "$work/bin"
 ln -s "$jetzt" "$work/bin/jetzt"
 # An absolute instant, so that a TZ of the example's own shows that zone's
 # local time.
-instant=$(date -u -d '2026-01-15 23:59:59' +%s)
-failures=0
+freeze '2026-01-15 23:59:59'
 
 # The first line of an example: a command that names jetzt.
 first_line='^\$ (.*[^A-Za-z0-9_./-])?jetzt([^A-Za-z0-9_.-]|$)'
@@ -79,25 +78,23 @@ for file in "$@"; do
     { grep -v '^\$ ' <<<"$block" || true; } | normalize | as_documented >"$work/expected"
     status=0
     run=$(mktemp -d "$work/run.XXXX")
-    (cd "$run" && TZ=UTC LC_ALL= LC_TIME= LC_CTYPE= LANG=de_DE.UTF-8 PATH="$work/bin:$PATH" FAKETIME_FMT=%s \
-      faketime -f "$instant" bash -f -c "$commands") >"$work/output" 2>&1 || status=$?
+    (cd "$run" && TZ=UTC LC_ALL= LC_TIME= LC_CTYPE= LANG=de_DE.UTF-8 PATH="$work/bin:$PATH" \
+      "${frozen[@]}" bash -f -c "$commands") >"$work/output" 2>&1 || status=$?
     normalize <"$work/output" | as_documented >"$work/actual"
     if [ "$status" -ne 0 ]; then
-      echo "FAIL: $file: example \"$(head -n 1 <<<"$block")\" ends with status $status:"
+      fail "$file: example \"$(head -n 1 <<<"$block")\" ends with status $status:"
       cat "$work/output"
       failed=$((failed + 1))
     elif ! cmp -s "$work/expected" "$work/actual"; then
-      echo "FAIL: $file: example \"$(head -n 1 <<<"$block")\" differs from the program's output:"
+      fail "$file: example \"$(head -n 1 <<<"$block")\" differs from the program's output:"
       diff "$work/expected" "$work/actual" | head -20 || true
       failed=$((failed + 1))
     fi
   done <"$work/blocks"
-  failures=$((failures + failed))
   if [ "$count" -eq 0 ]; then
-    echo "FAIL: $file: no example found"
-    failures=$((failures + 1))
+    fail "$file: no example found"
   else
     echo "$file: $((count - failed)) of $count example(s) match the program's output"
   fi
 done
-exit $((failures > 0))
+expect_summary "the examples match the program's output"

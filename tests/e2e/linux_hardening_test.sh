@@ -14,20 +14,18 @@
 #   output buffer, reached through its object); the other calls it lists
 #   are the static C++ runtime's, compiled without.
 # Without hardening-check the check is skipped (status 77).
-# Usage: linux_hardening_check.sh PROGRAM
+# Usage: linux_hardening_test.sh PROGRAM
 set -u
 program=$1
 if ! command -v hardening-check >/dev/null 2>&1; then
   echo "SKIPPED: hardening-check not found (apt-get install devscripts)"
   exit 77
 fi
-. "$(dirname "${BASH_SOURCE[0]}")/prerequisites.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/opening.sh"
 need_program "$program"
-need_end
+begin
 
-if ! report=$(hardening-check --nocfprotection --nofortify "$program" 2>&1); then
-  echo "FAIL: hardening-check $program:"
-  echo "$report"
-  exit 1
-fi
+report=$(hardening-check --nocfprotection --nofortify "$program" 2>&1) ||
+  fail "hardening-check $program:"
 echo "$report"
+expect_summary "$program: PIE, stack protector, RELRO, immediate binding"

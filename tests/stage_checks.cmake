@@ -1,0 +1,80 @@
+# Checks of what a CI stage makes beside the build that registers them: the
+# whole source (lint), documents, packages, other builds of the same source.
+# Each carries the label of the stage that makes what it checks
+# (tools/ci/NN-*.sh builds it, then runs `ctest -L LABEL`); run alone, a
+# check whose input is missing says which file and how to make it.
+#
+# The builds of the presets lie side by side in JETZT_BUILDS (build/PRESET).
+set(JETZT_BUILDS ${ROOT}/build CACHE PATH "Folder of the presets' builds, one folder per preset")
+
+# The build of this machine with its C library shared (preset default) hosts
+# the checks of the source and of the release build.
+if(JETZT_TEST_LABEL STREQUAL "linux" AND NOT JETZT_STATIC AND NOT CMAKE_CROSSCOMPILING)
+  # Formatting, clang-tidy and cppcheck, with this build's compile commands.
+  add_test(NAME lint COMMAND ${ROOT}/tests/lint/lint_test.sh ${PROJECT_BINARY_DIR})
+  set_tests_properties(lint PROPERTIES LABELS lint TIMEOUT 1800)
+
+  # The end-to-end tests of the Linux program with every run under memcheck.
+  add_test(NAME valgrind COMMAND ${ROOT}/tests/e2e/valgrind_test.sh $<TARGET_FILE:jetzt>)
+  set_tests_properties(valgrind PROPERTIES LABELS valgrind TIMEOUT 1800)
+
+  # Documents: the manual page renders cleanly, every shell example is the
+  # program's output, the Windows text keeps CR LF.
+  add_test(NAME manual_page
+           COMMAND ${ROOT}/tests/docs/manual_page_test.sh $<TARGET_FILE:jetzt>)
+  add_test(NAME examples
+           COMMAND ${ROOT}/tests/docs/examples_test.sh $<TARGET_FILE:jetzt>
+                   ${PROJECT_BINARY_DIR}/docs/jetzt.1 ${ROOT}/README.md ${ROOT}/LIESMICH.md)
+  add_test(NAME windows_text_line_ends
+           COMMAND ${ROOT}/tests/docs/crlf_lines_test.sh ${ROOT}/packaging/windows/LIESMICH.txt)
+  set_tests_properties(manual_page examples windows_text_line_ends PROPERTIES LABELS docs)
+
+  # What a user installs: the release build (preset release), its
+  # installation and its Debian package; installing the package takes root.
+  set(release ${JETZT_BUILDS}/release)
+  add_test(NAME install COMMAND ${ROOT}/tests/package/install_test.sh ${release})
+  add_test(NAME deb_package COMMAND ${ROOT}/tests/package/deb_package_test.sh ${release} amd64)
+  add_test(NAME deb_install COMMAND ${ROOT}/tests/package/deb_install_test.sh ${release})
+  set_tests_properties(install deb_package deb_install PROPERTIES LABELS package)
+  set_tests_properties(deb_install PROPERTIES SKIP_RETURN_CODE 77 RESOURCE_LOCK dpkg)
+
+  # Two builds of the last commit, each in a clone of its own, give the same
+  # bytes.
+  add_test(NAME reproducible COMMAND ${ROOT}/tests/package/reproducible_test.sh)
+  set_tests_properties(reproducible PROPERTIES LABELS reproducible TIMEOUT 3600)
+endif()
+
+# The static build prints what the default build prints.
+if(JETZT_STATIC AND NOT CMAKE_CROSSCOMPILING)
+  add_test(NAME compare_builds COMMAND ${ROOT}/tests/e2e/compare_builds_test.sh
+                                       ${JETZT_BUILDS}/default/jetzt $<TARGET_FILE:jetzt>)
+endif()
+
+# An ARM build's Debian package, checked like the amd64 one.
+if(CMAKE_CROSSCOMPILING AND CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_CROSSCOMPILING_EMULATOR)
+  # The labels of the ARM builds are Debian's names of their architectures.
+  add_test(NAME deb_package COMMAND ${ROOT}/tests/package/deb_package_test.sh ${PROJECT_BINARY_DIR}
+                                    ${JETZT_TEST_LABEL})
+  set_tests_properties(deb_package PROPERTIES ENVIRONMENT
+                       "JETZT_RUNNER=${CMAKE_CROSSCOMPILING_EMULATOR}")
+endif()
+
+# The 64-bit Windows build hosts the checks of both Windows builds together:
+# the same output, the archive, the Windows text's examples, the installers.
+if(WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 8 AND CMAKE_CROSSCOMPILING_EMULATOR AND CMAKE_HOST_UNIX)
+  set(x86 ${JETZT_BUILDS}/windows-x86)
+  add_test(NAME windows_compare COMMAND ${ROOT}/tests/e2e/windows_compare_test.sh
+                                        ${x86}/jetzt.exe $<TARGET_FILE:jetzt>)
+  add_test(NAME windows_examples
+           COMMAND ${ROOT}/tests/docs/windows_examples_test.sh $<TARGET_FILE:jetzt>
+                   ${ROOT}/packaging/windows/LIESMICH.txt)
+  set_tests_properties(windows_compare windows_examples PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 600)
+  add_test(NAME windows_zip COMMAND ${ROOT}/tests/package/windows_zip_test.sh
+                                    ${JETZT_BUILDS}/windows-zip ${x86} ${PROJECT_BINARY_DIR})
+  # The installers, made by packaging/windows/msi.sh into each build, in a
+  # Wine prefix of their own.
+  add_test(NAME msi COMMAND ${ROOT}/tests/package/windows_msi_test.sh
+                            x64 ${PROJECT_BINARY_DIR}/jetzt.msi x86 ${x86}/jetzt.msi)
+  set_tests_properties(msi PROPERTIES LABELS msi TIMEOUT 1200
+                       ENVIRONMENT "JETZT_PROGRAM_TEXTS=${PROJECT_BINARY_DIR}/generated/program_texts.sh")
+endif()
