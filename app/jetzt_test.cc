@@ -6,8 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "app/main_flow.h"
+#include "app/parameter_check.h"
+#include "app/show_date_time.h"
 #include "testing/fake_os.h"
-#include "tests/program_texts.h"
+#include "testing/process_fixture.h"
+#include "testing/program_texts.h"
 
 namespace jetzt {
 namespace {
@@ -146,6 +150,42 @@ TEST_F(JetztRunTest, HelpNamesTheProgramAsItIsCalled) {
   jetzt::Run(os);
   EXPECT_NE(os.written[1].find("Syntax: other.exe [/?|/H]\r\n"), std::string::npos);
   EXPECT_NE(os.written[1].find("Beispiel: other.exe\r\n"), std::string::npos);
+}
+
+// The routines without arguments work on the running process: its stream,
+// and its system for the beep, the program's name, the command line and
+// the clock.
+TEST(ProcessFacadeTest, RoutinesWithoutArgumentsWorkOnTheRunningProcess) {
+  const std::string kHelp = jetzt_testing::Help("tool.exe");
+  struct Case {
+    const char* name;
+    std::vector<rtl::Text> arguments;
+    int (*body)();
+    std::string written;
+    bool beep;
+  } const cases[] = {
+      {"ShowHeader", {}, [] { return ShowHeader(), 0; }, kHeader, false},
+      {"ShowHelp", {}, [] { return ShowHelp(true), 0; }, kHelp, true},
+      {"CheckParameters with a switch",
+       {u"/x"},
+       [] { return CheckParameters() ? 1 : 0; },
+       kHelp + "Der Parameter \"/X\" existiert nicht!\r\n",
+       true},
+      {"CheckParameters without", {u"a"}, [] { return CheckParameters() ? 0 : 1; }, "", false},
+      {"ShowDateTime",
+       {},
+       [] { return ShowDateTime(), 0; },
+       "Datum:   Mo., 1. September 2025\r\nUhrzeit: 09:05:07\r\n",
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeOs os;
+    os.arguments = c.arguments;
+    EXPECT_EQ(jetzt_testing::RunInProcess(os, c.body), 0);
+    EXPECT_EQ(os.written[1], c.written);
+    EXPECT_EQ(std::count(os.events.begin(), os.events.end(), "beep"), c.beep ? 1 : 0);
+  }
 }
 
 }  // namespace

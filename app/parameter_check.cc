@@ -2,8 +2,8 @@
 
 #include "lib/LxConst.h"
 #include "lib/LxKonsole.h"
-#include "runtime/os.h"
-#include "runtime/process.h"
+#include "lib/LxParameter.h"
+#include "runtime/program_file_name.h"
 
 namespace jetzt {
 namespace {
@@ -13,8 +13,9 @@ constexpr char16_t kHelpSwitchLetter[] = u"/H";
 
 }  // namespace
 
-bool CheckParameters(rtl::Os& os, rtl::StdOutputStream& out,
-                     const LxParameter::TParamClass& params) {
+bool CheckParameters(rtl::Os& os, rtl::StdOutputStream& out) {
+  LxParameter::TParamClass params(LxParameter::SplitParameterString(u"", os),
+                                  LxConst::TCharSet{'/'}, LxConst::TUpperCase(os));
   if (params.ParameterCount() <= 0) return true;
   rtl::Text first = params.Parameter(1);
   if (first == kHelpSwitch || first == kHelpSwitchLetter) {
@@ -24,11 +25,6 @@ bool CheckParameters(rtl::Os& os, rtl::StdOutputStream& out,
     LxKonsole::ConsoleWriteLn(out, rtl::Format(u"Der Parameter \"%s\" existiert nicht!", {first}));
   }
   return false;
-}
-
-bool CheckParameters() {
-  LxParameter::TParamClass params({}, LxConst::TCharSet{'/'}, true);
-  return CheckParameters(rtl::Platform(), rtl::StdOut(), params);
 }
 
 void ShowHelp(rtl::Os& os, rtl::StdOutputStream& out, bool WithBeep) {
@@ -44,7 +40,5 @@ void ShowHelp(rtl::Os& os, rtl::StdOutputStream& out, bool WithBeep) {
   line(rtl::Format(u"Beispiel: %s", {rtl::ProgramFileName(os)}));
   line(u"");
 }
-
-void ShowHelp(bool WithBeep) { ShowHelp(rtl::Platform(), rtl::StdOut(), WithBeep); }
 
 }  // namespace jetzt

@@ -2,26 +2,22 @@
 // command line.
 #pragma once
 
-#include "lib/LxParameter.h"
-
-namespace rtl {
-class Os;
-class StdOutputStream;
-}  // namespace rtl
+#include "runtime/os.h"
+#include "runtime/std_output.h"
 
 namespace jetzt {
 
-// Looks at the first switch of params. True when the date and time are to
-// be shown; false when the help text has been written to out instead. os
-// gives the beep and the program's name.
-bool CheckParameters(rtl::Os& os, rtl::StdOutputStream& out,
-                     const LxParameter::TParamClass& params);
+// Classifies the command line of os and looks at its first switch. True
+// when the date and time are to be shown; false when the help text has been
+// written to out instead. os also gives the beep and the program's name.
+bool CheckParameters(rtl::Os& os, rtl::StdOutputStream& out);
 
-// The same for the switches of the process's command line.
-bool CheckParameters();
-
-// Writes the help text, after a beep when WithBeep is true.
+// Writes the help text to out, after a beep when WithBeep is true.
 void ShowHelp(rtl::Os& os, rtl::StdOutputStream& out, bool WithBeep);
-void ShowHelp(bool WithBeep);  // of the process
+
+// Of the running process (app/process_facade.cc): the same without the
+// system and the stream.
+bool CheckParameters();
+void ShowHelp(bool WithBeep);
 
 }  // namespace jetzt

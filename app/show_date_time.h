@@ -2,10 +2,7 @@
 #pragma once
 
 #include "runtime/date_time_format.h"
-
-namespace rtl {
-class StdOutputStream;
-}
+#include "runtime/std_output.h"
 
 namespace jetzt {
 
@@ -13,12 +10,13 @@ namespace jetzt {
 inline constexpr char16_t kDatePattern[] = u"\"Datum:  \" ddd., d. MMMM yyyy";
 inline constexpr char16_t kTimePattern[] = u"\"Uhrzeit:\" hh:mm:ss";
 
-// Writes the date line and the time line of one clock reading.
+// Writes the date line and the time line of one clock reading, so that
+// they never show a date and a time of different days around midnight.
 void ShowDateTime(rtl::StdOutputStream& out, const rtl::SystemTime& now,
                   const rtl::TFormatSettings& settings);
 
-// The same for one reading of the process's local clock, with the
-// process-wide settings, on the process's standard output.
+// Of the running process (app/process_facade.cc): one reading of its local
+// clock, with its settings, on its standard output.
 void ShowDateTime();
 
 }  // namespace jetzt

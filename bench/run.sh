@@ -52,7 +52,7 @@ trap 'rm -rf "$work" "$shm"' EXIT
 # Every program runs from a copy installed side by side, GNU date included:
 # a file fresh from the linker is cached in other pages than one written
 # by an installation, and starts up to 7 % slower (docs/performance.md,
-# "Third round").
+# "How to measure").
 # jetzt shows the name it was started by: each build keeps its own.
 mkdir -p "$work/static" "$work/default" "$work/others"
 install -m 755 build/static/jetzt "$work/static/jetzt"

@@ -1,7 +1,5 @@
 #include "lib/LxConst.h"
 
-#include "runtime/process.h"
-
 namespace LxConst {
 namespace {
 
@@ -42,10 +40,9 @@ void AdjustMonthNames(rtl::TFormatSettings& settings, TUpperCase upperCase) {
   }
 }
 
-void Initialize() {
-  rtl::TFormatSettings& settings = rtl::FormatSettings();
+void AdjustNames(rtl::TFormatSettings& settings, TUpperCase upperCase) {
   StripShortDayNameDots(settings);
-  AdjustMonthNames(settings, TUpperCase(rtl::Platform()));
+  AdjustMonthNames(settings, upperCase);
 }
 
 }  // namespace LxConst

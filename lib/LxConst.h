@@ -52,8 +52,12 @@ void StripShortDayNameDots(rtl::TFormatSettings& settings);
 // upperCase decides what "in any case" means.
 void AdjustMonthNames(rtl::TFormatSettings& settings, TUpperCase upperCase);
 
-// Start-up of the module: both adjustments, in that order, of the
-// process-wide record, with the running system's upper-casing.
+// Both adjustments, in that order.
+void AdjustNames(rtl::TFormatSettings& settings, TUpperCase upperCase);
+
+// Of the running process (lib/process_facade.cc): the module's start-up,
+// both adjustments of the process-wide record with the system's
+// upper-casing.
 void Initialize();
 
 }  // namespace LxConst

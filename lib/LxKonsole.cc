@@ -5,7 +5,6 @@
 
 #include "build_settings.h"
 #include "runtime/os.h"
-#include "runtime/process.h"
 #include "runtime/std_output.h"
 
 namespace LxKonsole {
@@ -29,13 +28,12 @@ void SetProcessedModes(rtl::Os& os) {
   SetProcessedMode(os, rtl::StdHandle::Input);
 }
 
-void Initialize() { SetProcessedModes(rtl::Platform()); }
-
 void ConsoleWrite(rtl::StdOutputStream& out, rtl::TextView text) { out.Write(text); }
 
 void ConsoleWriteLn(rtl::StdOutputStream& out, rtl::TextView text) {
   // A line of usual length is put together on the stack: no allocation in
-  // the run's most frequent call (docs/performance.md).
+  // the run's most frequent call. Always on the heap, a run takes 1,900
+  // start-up instructions more (docs/performance.md, "Kept for speed").
   constexpr std::size_t kShortLine = 160;
   if (text.size() <= kShortLine) {
     char16_t line[kShortLine + 2];
@@ -52,20 +50,12 @@ void ConsoleWriteLn(rtl::StdOutputStream& out, rtl::TextView text) {
   out.Write(line);
 }
 
-void ConsoleWrite(rtl::TextView text) { ConsoleWrite(rtl::StdOut(), text); }
-
-void ConsoleWriteLn(rtl::TextView text) { ConsoleWriteLn(rtl::StdOut(), text); }
-
 void ShowProgramInfo(rtl::StdOutputStream& out, rtl::TextView programFileName, rtl::TextView Years,
                      rtl::TextView Version) {
   ConsoleWriteLn(out, rtl::Format(u"%s %s (%s)", {programFileName, Version, kBuildTag}));
   ConsoleWrite(out, kNoticeFirst);
   ConsoleWriteLn(out, rtl::Format(u"%s%s", {kNoticeSecond, Years}));
   ConsoleWriteLn(out, rtl::Format(u"    E-Mail: %s, Internet: %s", {kContactEmail, kWebsite}));
-}
-
-void ShowProgramInfo(rtl::TextView Years, rtl::TextView Version) {
-  ShowProgramInfo(rtl::StdOut(), rtl::ProgramFileName(), Years, Version);
 }
 
 }  // namespace LxKonsole

@@ -4,6 +4,7 @@
 
 #include "runtime/std_output.h"
 #include "testing/fake_os.h"
+#include "testing/process_fixture.h"
 
 namespace LxKonsole {
 namespace {
@@ -53,6 +54,22 @@ TEST(ShowProgramInfoTest, NoticeIsOneLineWrittenInTwoPieces) {
   std::string notice = os.outputWrites[1] + os.outputWrites[2];
   EXPECT_EQ(notice.substr(notice.size() - 12), " 2009-2019\r\n");
   EXPECT_EQ(os.outputWrites[3].substr(0, 12), "    E-Mail: ");
+}
+
+// Without a stream, the writes and the header go to the running process's
+// standard output, the header with its program's name.
+TEST(ProcessFacadeTest, WritesGoToTheRunningProcess) {
+  FakeOs os;
+  os.programPath = u"D:other.exe";
+  jetzt_testing::RunInProcess(os, [] {
+    ConsoleWrite(u"a");
+    ConsoleWriteLn(u"b");
+    ShowProgramInfo(u"2001-2002", u"V9");
+    return 0;
+  });
+  const std::string start = "ab\r\nother.exe V9 (D10.3)\r\n";
+  EXPECT_EQ(os.written[1].substr(0, start.size()), start);
+  EXPECT_NE(os.written[1].find(" 2001-2002\r\n"), std::string::npos);
 }
 
 }  // namespace

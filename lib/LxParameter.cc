@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "runtime/os.h"
-#include "runtime/process.h"
 
 namespace LxParameter {
 namespace {
@@ -15,8 +14,6 @@ rtl::Text EntryAt(const TStringArray& list, std::int32_t index) {
 
 }  // namespace
 
-rtl::Text GetParameterString() { return GetParameterString(rtl::Platform()); }
-
 rtl::Text GetParameterString(rtl::Os& os) {
   int count = os.ArgumentCount();
   rtl::Text joined;
@@ -27,10 +24,6 @@ rtl::Text GetParameterString(rtl::Os& os) {
     if (i < count) joined.push_back(u'|');
   }
   return joined;
-}
-
-TStringArray SplitParameterString(rtl::TextView Text) {
-  return SplitParameterString(Text, rtl::Platform());
 }
 
 TStringArray SplitParameterString(rtl::TextView Text, rtl::Os& os) {
@@ -54,13 +47,6 @@ TStringArray SplitParameterString(rtl::TextView Text, rtl::Os& os) {
     start = end + 1;
   }
   return result;
-}
-
-TParamClass::TParamClass(TStringArray Parameters, const LxConst::TCharSet& Parameterzeichen,
-                         bool ParameterInGbS) {
-  if (Parameters.empty()) Parameters = SplitParameterString(rtl::TextView());
-  ClassifyParameters(Parameters, Parameterzeichen,
-                     ParameterInGbS ? LxConst::TUpperCase(rtl::Platform()) : LxConst::TUpperCase());
 }
 
 TParamClass::TParamClass(const TStringArray& Words, const LxConst::TCharSet& Parameterzeichen,

@@ -18,12 +18,15 @@ using TStringArray = std::vector<rtl::Text>;
 // The command-line arguments that os hands over, each trimmed, blank ones
 // left out, with "|" after each that is not the last argument.
 rtl::Text GetParameterString(rtl::Os& os);
-rtl::Text GetParameterString();  // of the running process's system
 
 // The non-empty fields of Text between the separators "|", untrimmed. An
 // empty Text stands for GetParameterString(os).
 TStringArray SplitParameterString(rtl::TextView Text, rtl::Os& os);
-TStringArray SplitParameterString(rtl::TextView Text);  // of the running process's system
+
+// Of the running process (lib/process_facade.cc): the same for its command
+// line.
+rtl::Text GetParameterString();
+TStringArray SplitParameterString(rtl::TextView Text);
 
 // A switch is a token that begins with a switch character and runs to the
 // next one or the end of its word; the text before a word's first switch
@@ -31,16 +34,17 @@ TStringArray SplitParameterString(rtl::TextView Text);  // of the running proces
 // and never empty. Readers count from 1 and give an empty text outside.
 class TParamClass {
  public:
-  // Parameters with no element means: the words of the command line.
-  // ParameterInGbS: upper-case the second character of every switch, by
-  // the rules of the running process's system.
-  TParamClass(TStringArray Parameters, const LxConst::TCharSet& Parameterzeichen,
-              bool ParameterInGbS);
-  // The classification alone: the words as given (none are none), the
-  // second character of every switch upper-cased by upperCase, or kept as
-  // it is where upperCase carries no system.
+  // The classification: the words as given (none are none), the second
+  // character of every switch upper-cased by upperCase, or kept as it is
+  // where upperCase carries no system.
   TParamClass(const TStringArray& Words, const LxConst::TCharSet& Parameterzeichen,
               LxConst::TUpperCase upperCase);
+  // Of the running process (lib/process_facade.cc): Parameters with no
+  // element means the words of its command line; ParameterInGbS
+  // upper-cases by its system's rules. Outside a run there is no system:
+  // given words are then classified with their case kept.
+  TParamClass(const TStringArray& Parameters, const LxConst::TCharSet& Parameterzeichen,
+              bool ParameterInGbS);
 
   std::int32_t DateienCount() const { return static_cast<std::int32_t>(FDateien.size()); }
   std::int32_t ParameterCount() const { return static_cast<std::int32_t>(FParameter.size()); }

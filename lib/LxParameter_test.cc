@@ -4,7 +4,6 @@
 
 #include <vector>
 
-#include "runtime/process.h"
 #include "testing/process_fixture.h"
 
 namespace LxParameter {
@@ -73,8 +72,18 @@ TEST(TParamClassTest, NoWordsAreTheCommandLineOfTheProcess) {
     EXPECT_EQ(AllOf(asGiven, true), (Texts{u"/h", u"/ä"}));
     TParamClass given({u"/x"}, LxConst::TCharSet{'/'}, true);
     EXPECT_EQ(AllOf(given, true), (Texts{u"/X"}));
+    EXPECT_EQ(GetParameterString(), u"a|/h|/ä");
+    EXPECT_EQ(SplitParameterString(u""), (Texts{u"a", u"/h", u"/ä"}));
     return 0;
   });
+}
+
+// Outside a run there is no system to upper-case by: given words are
+// classified all the same, their case kept.
+TEST(TParamClassTest, GivenWordsOutsideARun) {
+  TParamClass given({u"/x", u"a"}, LxConst::TCharSet{'/'}, true);
+  EXPECT_EQ(AllOf(given, true), (Texts{u"/x"}));
+  EXPECT_EQ(AllOf(given, false), (Texts{u"a"}));
 }
 
 TEST(TParamClassTest, GivenWordsAndNoUpperCasing) {

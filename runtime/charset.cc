@@ -211,7 +211,7 @@ Text DecodeText(std::uint32_t codePage, std::string_view bytes) {
 bool DecodeTextInto(std::uint32_t codePage, std::string_view bytes, Text& out) {
   // Short texts (names, arguments) are decoded on the stack and stored in
   // one step; longer ones in place. Start-up decodes 31 names so
-  // (docs/performance.md).
+  // (docs/performance.md, "Kept for speed").
   bool valid = true;
   char16_t onStack[64];
   if (bytes.size() <= sizeof onStack / sizeof onStack[0]) {

@@ -1,7 +1,8 @@
 // The C++ runtime's initial terminate handler, in place of libstdc++'s
 // verbose one. That one names the exception's type, for which it links the
 // C++ runtime's demangler: 50 KB of code and 220 relocations that every
-// start of the program would map and relocate (docs/performance.md). This
+// start of the program would map and relocate (docs/performance.md, "Kept
+// for speed"). This
 // program sets its own handler (rtl::RunProcess) before anything of its
 // own can throw; until then, the runtime's plain default applies: abort.
 //

@@ -1,5 +1,5 @@
 // The operating system as the runtime sees it: one narrow interface, one
-// implementation per system (os_posix.cc, os_win32.cc) and a fake for the
+// implementation per system (posix/os.cc, win32/os.cc) and a fake for the
 // tests. Everything above this header is portable and sees plain C++ types.
 #pragma once
 

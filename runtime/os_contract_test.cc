@@ -84,7 +84,7 @@ TEST_P(OsContractTest, StandardOutputLedToAClosedHandleAFileOrAPipe) {
     EXPECT_FALSE(seen.console) << target;  // none of them is a console
     EXPECT_FALSE(seen.consoleSet) << target;
     EXPECT_EQ(seen.received, c.writes ? "abc" : "") << target;
-    EXPECT_EQ(seen.closeError, 0u) << target;  // nothing more to report
+    EXPECT_EQ(seen.closeError, 0) << target;  // nothing more to report
     switch (c.target) {
       case OutputTarget::Closed:
         EXPECT_EQ(seen.writeError, kErrorInvalidHandle);
@@ -94,7 +94,7 @@ TEST_P(OsContractTest, StandardOutputLedToAClosedHandleAFileOrAPipe) {
         EXPECT_TRUE(seen.writeError == kErrorNoData || seen.writeError == 233) << seen.writeError;
         break;
       default:
-        EXPECT_EQ(seen.writeError, 0u) << target;
+        EXPECT_EQ(seen.writeError, 0) << target;
     }
   }
 }

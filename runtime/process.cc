@@ -3,10 +3,11 @@
 #include <cstdlib>
 #include <exception>
 #include <new>
+#include <stdexcept>
 #include <string>
-#include <vector>
 
 #include "runtime/exceptions.h"
+#include "runtime/program_file_name.h"
 
 namespace rtl {
 namespace {
@@ -16,7 +17,7 @@ struct ProcessState {
   Os& os;
   TFormatSettings formatSettings;
   StdOutputStream stdOut;
-  std::vector<ExitProc> exitProcs;
+  ExitProcedures exitProcedures;
 };
 
 ProcessState* g_state = nullptr;
@@ -86,11 +87,7 @@ void LastResort() {
 // Process end: exit procedures, modules' shut-down, the console modes put
 // back, the stream's last write and its close.
 int EndProcess(const Module* modules, std::size_t started, int exitStatus) {
-  while (!g_state->exitProcs.empty()) {
-    ExitProc proc = g_state->exitProcs.back();
-    g_state->exitProcs.pop_back();
-    proc();
-  }
+  g_state->exitProcedures.RunNewestFirst();
   while (started > 0) {
     --started;
     if (modules[started].Finalize != nullptr) modules[started].Finalize();
@@ -112,17 +109,36 @@ int EndProcess(const Module* modules, std::size_t started, int exitStatus) {
   return exitStatus;
 }
 
+[[noreturn]] void ThrowUsedOutsideRun(const char* accessor) {
+  throw std::logic_error(std::string(accessor) +
+                         " used outside a run of rtl::RunProcess, which owns the system's state");
+}
+
+// Ends the process: the exception cannot leave this function, so
+// std::terminate runs with it in flight, and the C++ runtime's handler in
+// the tests shows its message (the program's own handler aborts). No
+// handler on the way can take it for a failure of the run and go on.
+// NOLINTNEXTLINE(bugprone-exception-escape): it ends the process on purpose
+[[noreturn]] void EndUsedOutsideRun(const char* accessor) noexcept {
+  // cppcheck-suppress throwInNoexceptFunction ; the same
+  ThrowUsedOutsideRun(accessor);
+}
+
+// The state of the run, for an accessor: outside a run there is none, and
+// the accessor's caller is a fault.
+ProcessState& StateFor(const char* accessor) {
+  if (g_state == nullptr) EndUsedOutsideRun(accessor);
+  return *g_state;
+}
+
 }  // namespace
 
-Os& Platform() { return g_state->os; }
-TFormatSettings& FormatSettings() { return g_state->formatSettings; }
-StdOutputStream& StdOut() { return g_state->stdOut; }
+Os& Platform() { return StateFor("rtl::Platform()").os; }
+TFormatSettings& FormatSettings() { return StateFor("rtl::FormatSettings()").formatSettings; }
+StdOutputStream& StdOut() { return StateFor("rtl::StdOut()").stdOut; }
+void AddExitProc(ExitProc proc) { StateFor("rtl::AddExitProc()").exitProcedures.Add(proc); }
 
-void AddExitProc(ExitProc proc) { g_state->exitProcs.push_back(proc); }
-
-Text ProgramFileName(Os& os) { return ExtractFileName(os.ProgramPath(), os.PathDelimiters()); }
-
-Text ProgramFileName() { return ProgramFileName(Platform()); }
+bool InRun() { return g_state != nullptr; }
 
 Text LastResortText(TextView className, TextView moduleName, std::uintptr_t offset,
                     TextView message) {
@@ -133,7 +149,7 @@ Text LastResortText(TextView className, TextView moduleName, std::uintptr_t offs
   return text;
 }
 
-int RunProcess(Os& os, const Module* modules, std::size_t moduleCount, const MainFlow& mainFlow) {
+int RunProcess(Os& os, const Module* modules, std::size_t moduleCount, MainFlow mainFlow) {
   // The runtime's own start-up comes first: the system's handles and
   // locale, then the format settings filled from that locale.
   ProcessState state(os);
@@ -146,12 +162,12 @@ int RunProcess(Os& os, const Module* modules, std::size_t moduleCount, const Mai
     os.Startup();
     // Room for the exit procedures: registering one must not fail for want
     // of memory, or it would not run at the end.
-    state.exitProcs.reserve(kExitProcRoom);
+    state.exitProcedures.Reserve(kExitProcRoom);
     FillFormatSettings(os, state.formatSettings);
     for (; started < moduleCount; ++started) {
       if (modules[started].Initialize != nullptr) modules[started].Initialize();
     }
-    exitStatus = mainFlow();
+    exitStatus = mainFlow(os, state.formatSettings, state.stdOut, state.exitProcedures);
   } catch (...) {
     LastResort();
     exitStatus = 1;

@@ -2,13 +2,23 @@
 // a fixed order, the main flow, the last-resort handling of an exception
 // that leaves it, and the process end (exit procedures newest first, the
 // modules' shut-down in reverse order, the standard-output stream written
-// out). Also the process-wide state that the modules share.
+// out).
+//
+// RunProcess owns the system's state for the run (the format settings, the
+// stream on standard output, the exit procedures) and hands it, with the
+// system, to the main flow, which hands down what each routine uses. The
+// accessors below are for what cannot be handed anything: the modules'
+// start-up code and the exit procedures take no arguments, and neither do
+// the routines that the program's interface names without them. Only one
+// file of each layer includes this header (app/process_facade.cc,
+// lib/process_facade.cc) and makes those routines one-line calls of the
+// ones that take what they use.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <type_traits>
 
+#include "runtime/exit_procedures.h"
 #include "runtime/format_settings.h"
 #include "runtime/os.h"
 #include "runtime/std_output.h"
@@ -22,50 +32,26 @@ struct Module {
   void (*Finalize)();
 };
 
-using ExitProc = void (*)();
-// The main flow: a function or any other callable that returns the exit
-// status, borrowed for the run. Lighter than std::function, whose type
-// information adds relocations to every start-up (docs/performance.md).
-class MainFlow {
- public:
-  // cppcheck-suppress noExplicitConstructor ; takes a function as it is
-  MainFlow(int (*function)()) : function_(function) {}
-  template <typename F, typename = std::enable_if_t<!std::is_convertible_v<F&, int (*)()>>>
-  // cppcheck-suppress noExplicitConstructor ; takes a callable as it is
-  MainFlow(F& callable)
-      : object_(const_cast<void*>(static_cast<const void*>(&callable))), call_(&Call<F>) {}
-
-  int operator()() const { return function_ != nullptr ? function_() : call_(object_); }
-
- private:
-  template <typename F>
-  static int Call(void* object) {
-    return (*static_cast<F*>(object))();
-  }
-
-  int (*function_)() = nullptr;
-  void* object_ = nullptr;
-  int (*call_)(void*) = nullptr;
-};
+// The main flow: handed the system and what the run owns, returns the exit
+// status.
+using MainFlow = int (*)(Os& os, const TFormatSettings& formatSettings, StdOutputStream& stdOut,
+                         ExitProcedures& exitProcedures);
 
 // Runs the whole life of a process and returns its exit status. The
-// modules start in the order given; mainFlow returns the exit status.
-int RunProcess(Os& os, const Module* modules, std::size_t moduleCount, const MainFlow& mainFlow);
+// modules start in the order given.
+int RunProcess(Os& os, const Module* modules, std::size_t moduleCount, MainFlow mainFlow);
 
-// Process-wide state, valid from the runtime's start-up to the process end.
-// The modules' start-up and exit procedures take no arguments, so they and
-// the routines that the program's interfaces prescribe without arguments
-// reach the state here and pass it on to the code that does the work.
+// The state of the run in progress, from the runtime's start-up to the
+// process end. Used outside a run, each ends the process through
+// std::terminate with a message that names it.
 Os& Platform();
 TFormatSettings& FormatSettings();
 StdOutputStream& StdOut();
-
-// Registers a procedure to run once at process end, the newest first.
 void AddExitProc(ExitProc proc);
 
-// The program's own file name: its full path less the directories.
-Text ProgramFileName(Os& os);
-Text ProgramFileName();  // of Platform()
+// Whether a run is in progress, for a routine that can do without the
+// system outside one.
+bool InRun();
 
 // The last-resort report for an exception that left the main flow, before
 // conversion: two lines, cut to 1023 characters.

@@ -171,6 +171,16 @@ TEST(RunProcessDeathTest, TerminationEndsWithStatus1AndModesPutBack) {
               "\\[restore modes\\]");
 }
 
+// The process's state exists only during a run: used outside one, each
+// accessor ends the process and says which it was, not a null access.
+TEST(ProcessStateDeathTest, AccessorsOutsideARunEndTheProcessWithAMessage) {
+  EXPECT_DEATH(Platform(), "rtl::Platform\\(\\) used outside a run of rtl::RunProcess");
+  EXPECT_DEATH(StdOut(), "rtl::StdOut\\(\\) used outside a run");
+  EXPECT_DEATH(FormatSettings(), "rtl::FormatSettings\\(\\) used outside a run");
+  EXPECT_DEATH(AddExitProc([] {}), "rtl::AddExitProc\\(\\) used outside a run");
+  EXPECT_FALSE(InRun());
+}
+
 TEST(LastResortTextTest, FullStopOnlyWhereMissingAndCutAt1023) {
   EXPECT_EQ(LastResortText(u"EInOutError", u"jetzt", 0xABCDEF, u"E/A-Fehler 105"),
             u"Exception EInOutError in Modul jetzt bei 00ABCDEF.\r\nE/A-Fehler 105.\r\n");

@@ -52,7 +52,8 @@ void StdOutputStream::Write(TextView text) {
     if (ErrorNumber error = Open()) throw EInOutError(error);
   }
   // A text of usual length is converted on the stack, a longer one on the
-  // heap: no allocation per line (docs/performance.md).
+  // heap: no allocation per line. Always on the heap, a run takes 2,000
+  // start-up instructions more (docs/performance.md, "Kept for speed").
   char onStack[kStackBytes];
   std::string onHeap;
   const char* bytes = onStack;

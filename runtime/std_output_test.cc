@@ -22,10 +22,10 @@ TEST(StdOutputStreamTest, DiskFileCollects128ByteBlocksAndTheRestAtFlush) {
   ASSERT_EQ(os.outputWrites.size(), 2u);
   EXPECT_EQ(os.outputWrites[0], std::string(100, 'a') + std::string(28, 'b'));
   EXPECT_EQ(os.outputWrites[1], std::string(128, 'b'));
-  EXPECT_EQ(out.Flush(), 0u);
+  EXPECT_EQ(out.Flush(), 0);
   ASSERT_EQ(os.outputWrites.size(), 3u);
   EXPECT_EQ(os.outputWrites[2], std::string(44, 'b'));
-  EXPECT_EQ(out.Flush(), 0u);  // nothing left, nothing written
+  EXPECT_EQ(out.Flush(), 0);  // nothing left, nothing written
   EXPECT_EQ(os.outputWrites.size(), 3u);
 }
 
@@ -47,7 +47,7 @@ TEST(StdOutputStreamTest, FileGetsOnlyFullBlocksWhereverTextsEnd) {
     }
     for (const std::string& block : os.outputWrites) EXPECT_EQ(block.size(), 128u) << total;
     EXPECT_EQ(os.outputWrites.size(), total / 128) << total;
-    EXPECT_EQ(out.Flush(), 0u);
+    EXPECT_EQ(out.Flush(), 0);
     EXPECT_EQ(os.written[1].size(), total);
     if (total % 128 != 0) {
       EXPECT_EQ(os.outputWrites.back().size(), total % 128) << total;
@@ -191,7 +191,7 @@ TEST(StdOutputStreamTest, FailedBufferAndRestOfItsTextAreLostThenWritingGoesOn) 
   }
   EXPECT_TRUE(out.IsOpen());
   out.Write(u"c");
-  EXPECT_EQ(out.Flush(), 0u);
+  EXPECT_EQ(out.Flush(), 0);
   EXPECT_EQ(os.written[1], "c");
 }
 
@@ -202,8 +202,8 @@ TEST(StdOutputStreamTest, FlushReportsTheErrorOfTheLastWrite) {
   os.failError = 232;
   StdOutputStream out(os);
   out.Write(u"x");
-  EXPECT_EQ(out.Flush(), 232u);
-  EXPECT_EQ(out.Flush(), 0u);  // the lost bytes are not tried again
+  EXPECT_EQ(out.Flush(), 232);
+  EXPECT_EQ(out.Flush(), 0);  // the lost bytes are not tried again
 }
 
 // Close: the last write, then the close; the first error counts. A stream

@@ -1,7 +1,7 @@
 // One side of the contract of rtl::Os (runtime/os_contract_test.cc): an
 // operating system, and a way to lead its standard output to a closed
 // handle, a file or a pipe. One harness drives the system the tests run
-// on (os_harness_posix.cc, os_harness_win32.cc), one the fake.
+// on (posix/os_harness.cc, win32/os_harness.cc), one the fake.
 #pragma once
 
 #include <memory>

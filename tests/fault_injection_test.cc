@@ -27,7 +27,7 @@
 
 #include "app/jetzt.h"
 #include "testing/fake_os.h"
-#include "tests/program_texts.h"
+#include "testing/program_texts.h"
 
 namespace {
 

@@ -32,12 +32,12 @@ add_library(jetzt_testing STATIC ${ROOT}/testing/fake_os.cc ${ROOT}/testing/proc
             ${ROOT}/testing/os_harness_fake.cc)
 # The harness of the system the tests run on, for the contract of rtl::Os.
 if(WIN32)
-  target_sources(jetzt_testing PRIVATE ${ROOT}/testing/os_harness_win32.cc)
+  target_sources(jetzt_testing PRIVATE ${ROOT}/testing/win32/os_harness.cc)
 else()
-  target_sources(jetzt_testing PRIVATE ${ROOT}/testing/os_harness_posix.cc)
+  target_sources(jetzt_testing PRIVATE ${ROOT}/testing/posix/os_harness.cc)
 endif()
 target_link_libraries(jetzt_testing PUBLIC jetzt_runtime GTest::gtest)
-# The build's expected texts (cmake/program_texts.cmake) for tests/program_texts.h.
+# The build's expected texts (cmake/program_texts.cmake) for testing/program_texts.h.
 target_include_directories(jetzt_testing PUBLIC ${PROJECT_BINARY_DIR}/generated)
 
 add_executable(jetzt_tests
@@ -60,16 +60,18 @@ add_executable(jetzt_tests
 target_link_libraries(jetzt_tests PRIVATE jetzt_app jetzt_testing GTest::gtest_main)
 if(WIN32)
   # The Windows layer itself, against the system the tests run on.
-  target_sources(jetzt_tests PRIVATE ${ROOT}/runtime/os_win32_test.cc)
+  target_sources(jetzt_tests PRIVATE ${ROOT}/runtime/win32/os_test.cc)
 else()
   # What the POSIX layer decides without asking the system, and its write
   # and close path over scripted system calls.
-  target_sources(jetzt_tests PRIVATE ${ROOT}/runtime/posix_policy_test.cc
-                                     ${ROOT}/runtime/posix_write_all_test.cc)
+  target_sources(jetzt_tests PRIVATE ${ROOT}/runtime/posix/clock_policy_test.cc
+                                     ${ROOT}/runtime/posix/locale_policy_test.cc
+                                     ${ROOT}/runtime/posix/program_path_policy_test.cc
+                                     ${ROOT}/runtime/posix/write_all_test.cc)
   # The C library's converters, which only a build with a shared C library
   # uses.
   if(NOT JETZT_STATIC)
-    target_sources(jetzt_tests PRIVATE ${ROOT}/runtime/posix_system_charset_test.cc)
+    target_sources(jetzt_tests PRIVATE ${ROOT}/runtime/posix/system_charset_test.cc)
   endif()
 endif()
 # The contract of rtl::Os runs against the system layer as well as the fake.

@@ -16,7 +16,6 @@ set(fake_clock_source ${CMAKE_CURRENT_LIST_DIR}/fake_clock.c)
 set(jetzt_fake_clock_environment "")
 
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT JETZT_STATIC)
-  enable_language(C)
   add_library(jetzt_fake_clock MODULE ${fake_clock_source})
   target_link_libraries(jetzt_fake_clock PRIVATE ${CMAKE_DL_LIBS})
   list(APPEND jetzt_fake_clock_environment "JETZT_FAKE_CLOCK=$<TARGET_FILE:jetzt_fake_clock>")

@@ -1,6 +1,6 @@
 // DecodeBySystem in the fully static build, which loads no converters of
 // the C library at run time: only the runtime's own character sets decode.
-#include "runtime/posix_system_charset.h"
+#include "runtime/posix/system_charset.h"
 
 namespace rtl {
 

@@ -1,4 +1,4 @@
-// What the Windows layer (os_win32.cc) lets its tests replace: the call it
+// What the Windows layer (win32/os.cc) lets its tests replace: the call it
 // reads the local clock with. Only the Windows build has this file.
 #pragma once
 

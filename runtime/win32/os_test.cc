@@ -2,7 +2,7 @@
 // builds): conversions without flags, the program's own path and the
 // command line as the system hands it over. What every system layer must
 // answer alike (upper-casing, locale items) is in os_contract_test.cc.
-#include "runtime/os_win32.h"
+#include "runtime/os.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -12,7 +12,7 @@
 #include "runtime/character_boundary.h"
 #include "runtime/exceptions.h"
 #include "runtime/local_time.h"
-#include "runtime/os.h"
+#include "runtime/win32/local_time_reader.h"
 
 namespace rtl {
 namespace {

@@ -1,4 +1,4 @@
-#include "runtime/posix_system_charset.h"
+#include "runtime/posix/system_charset.h"
 
 #include <gtest/gtest.h>
 

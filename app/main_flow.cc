@@ -1,17 +1,14 @@
-#include "app/jetzt.h"
+#include "app/main_flow.h"
 
-#include <cstdint>
 #include <new>
 
 #include "app/parameter_check.h"
 #include "app/show_date_time.h"
 #include "build_settings.h"
-#include "lib/LxConst.h"
 #include "lib/LxKonsole.h"
 #include "runtime/exceptions.h"
-#include "runtime/os.h"
-#include "runtime/process.h"
-#include "runtime/std_output.h"
+#include "runtime/local_time.h"
+#include "runtime/program_file_name.h"
 
 namespace jetzt {
 namespace {
@@ -19,13 +16,8 @@ namespace {
 constexpr char16_t kYears[] = JETZT_YEARS;
 constexpr char16_t kVersion[] = u"V" JETZT_VERSION;
 
+// The error mode in force when the main flow began.
 std::uint32_t SavedErrorMode = 0;
-
-// Start-up order of the program's modules, after the runtime's own.
-constexpr rtl::Module kModules[] = {
-    {LxConst::Initialize, nullptr},
-    {LxKonsole::Initialize, nullptr},
-};
 
 void ReportException(rtl::Os& os, rtl::StdOutputStream& out, rtl::TextView className,
                      rtl::TextView message) {
@@ -34,24 +26,23 @@ void ReportException(rtl::Os& os, rtl::StdOutputStream& out, rtl::TextView class
   LxKonsole::ConsoleWriteLn(out, rtl::Text(className) + u": " + rtl::Text(message));
 }
 
-// Exit procedure: puts back the error mode of the start.
-void RestoreErrorMode() { rtl::Platform().SetErrorMode(SavedErrorMode); }
+}  // namespace
 
-// Prints the header framed by two empty lines.
+void RestoreErrorMode(rtl::Os& os) { os.SetErrorMode(SavedErrorMode); }
+
 void ShowHeader(rtl::Os& os, rtl::StdOutputStream& out) {
   LxKonsole::ConsoleWriteLn(out, u"");
   LxKonsole::ShowProgramInfo(out, rtl::ProgramFileName(os), kYears, kVersion);
   LxKonsole::ConsoleWriteLn(out, u"");
 }
 
-// The main flow: header, parameter check, date and time, with one handler
-// that reports a failure on out.
-int MainFlow(rtl::Os& os, rtl::StdOutputStream& out) {
+int MainFlow(rtl::Os& os, const rtl::TFormatSettings& settings, rtl::StdOutputStream& out,
+             rtl::ExitProcedures& exitProcedures) {
   try {
     SavedErrorMode = os.SetErrorMode(rtl::kErrorModeFailCriticalErrors);
-    rtl::AddExitProc(RestoreErrorMode);
+    exitProcedures.Add(RestoreErrorMode);
     ShowHeader(os, out);
-    if (CheckParameters()) ShowDateTime();
+    if (CheckParameters(os, out)) ShowDateTime(out, rtl::LocalTime(os), settings);
     return 0;
   } catch (const rtl::Exception& e) {
     ReportException(os, out, e.ClassName(), e.Message());
@@ -61,15 +52,6 @@ int MainFlow(rtl::Os& os, rtl::StdOutputStream& out) {
   }
   // A reported failure is still a failure of the run.
   return 1;
-}
-
-}  // namespace
-
-int Run(rtl::Os& os) {
-  // The stream exists once the runtime has started, so the main flow takes
-  // it from there; everything below is handed what it works on.
-  auto mainFlow = [&os] { return MainFlow(os, rtl::StdOut()); };
-  return rtl::RunProcess(os, kModules, sizeof kModules / sizeof kModules[0], mainFlow);
 }
 
 }  // namespace jetzt

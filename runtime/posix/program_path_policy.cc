@@ -1,50 +1,6 @@
-#include "runtime/posix_policy.h"
-
-#include <cerrno>
-#include <cstring>
+#include "runtime/posix/program_path_policy.h"
 
 namespace rtl {
-
-char16_t SeparatorOfTimeFormat(std::string_view format) {
-  for (size_t i = 0; i + 1 < format.size(); ++i) {
-    if (format[i] != '%') continue;
-    char c = format[i + 1];
-    if (c == 'T' || c == 'R') return u':';
-    if ((c == 'H' || c == 'I' || c == 'k' || c == 'l') && i + 4 < format.size() &&
-        format[i + 2] != '%' && static_cast<unsigned char>(format[i + 2]) < 0x80 &&
-        format[i + 3] == '%' && format[i + 4] == 'M')
-      return static_cast<char16_t>(format[i + 2]);
-    ++i;
-  }
-  return u':';
-}
-
-ErrorNumber WindowsErrorOf(int error) {
-  switch (error) {
-    case EACCES:
-    case EPERM:
-      return kErrorAccessDenied;
-    case EBADF:
-      return kErrorInvalidHandle;
-    case EINVAL:
-      return kErrorInvalidParameter;
-    case ENOSPC:
-    case EDQUOT:
-      return kErrorDiskFull;
-    case EFBIG:
-      return kErrorFileTooLarge;
-    case EPIPE:
-      return kErrorNoData;  // the pipe is being closed
-    case EIO:
-      return kErrorIoDevice;
-    case EAGAIN:
-      // No room, and no wait will make any: what Windows reports for a
-      // device that takes nothing.
-      return kErrorWriteFault;
-    default:
-      return kErrorGenFailure;
-  }
-}
 
 namespace {
 constexpr std::string_view kDeletedMark = " (deleted)";

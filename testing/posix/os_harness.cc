@@ -1,6 +1,8 @@
 // The contract's harness on a POSIX system: standard output is led by
 // dup2, and the locale comes from LC_ALL as in a real start. One harness
 // starts under the environment's locale, one always under de_DE.UTF-8.
+#include "testing/os_harness.h"
+
 #include <fcntl.h>
 #include <locale.h>
 #include <stdio.h>
@@ -9,8 +11,6 @@
 
 #include <memory>
 #include <string>
-
-#include "testing/os_harness.h"
 
 namespace jetzt_testing {
 namespace {

@@ -1,7 +1,7 @@
 // The operating system on Windows (32 and 64 bit, built with mingw-w64).
 //
 // Contract: this file holds the calls into the system and nothing else.
-// With os_posix.cc it is the only file that includes system headers; it
+// With posix/os.cc it is the only file that includes system headers; it
 // implements rtl::Os by calling the Win32 function of the same name, with
 // the buffer sizes the runtime relies on. Code page choice, buffering, name
 // fallbacks and the last resort live in the portable runtime.
@@ -22,9 +22,13 @@
 //   one still without a month is reported as no reading.
 // - Texts cross the boundary unit by unit (char16_t <-> wchar_t, both
 //   UTF-16 here); nothing is reinterpreted in place.
-#include "runtime/os_win32.h"
+#include "runtime/os.h"
 
 #include <windows.h>
+// windows.h makes GetLocaleInfo a macro for GetLocaleInfoA or W, which would
+// rename rtl::Os::GetLocaleInfo here but not in runtime/os.h, included
+// before it. The calls below name GetLocaleInfoW itself.
+#undef GetLocaleInfo
 
 #include <climits>
 #include <cstdint>
@@ -32,7 +36,7 @@
 #include <vector>
 
 #include "runtime/command_line.h"
-#include "runtime/os.h"
+#include "runtime/win32/local_time_reader.h"
 
 extern "C" IMAGE_DOS_HEADER __ImageBase;  // start of the program's image
 

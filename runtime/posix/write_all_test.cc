@@ -1,4 +1,4 @@
-#include "runtime/posix_write_all.h"
+#include "runtime/posix/write_all.h"
 
 #include <gtest/gtest.h>
 
@@ -195,7 +195,7 @@ TEST(WriteAllTest, NoRoomOnABlockingDescriptorIsAFailure) {
 
 TEST(WriteAllTest, NothingToWriteCallsNothing) {
   ScriptedCalls calls({-EIO});
-  EXPECT_EQ(WriteAll(calls, 1, "", 0), 0u);
+  EXPECT_EQ(WriteAll(calls, 1, "", 0), 0);
   EXPECT_EQ(calls.events, "");
 }
 

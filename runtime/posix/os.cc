@@ -1,22 +1,26 @@
 // The operating system on Linux and other POSIX systems.
 //
 // Contract: this file holds the calls into the system and nothing else.
-// With os_win32.cc and the POSIX files it uses (posix_terminal.cc: the
-// terminal's flags and the signals that put them back;
-// posix_program_path.cc; posix_system_charset_*.cc: the C library's
-// character sets) it is the only file that includes system headers; it
-// implements rtl::Os with POSIX and glibc calls and keeps the Windows
-// meaning of every operation (error numbers, code pages, console modes).
-// Every decision that is no system call (which variable names a locale,
-// when a locale counts as C, which locale data answers an item, the errno
-// table) lives in posix_policy.cc, where unit tests reach it.
+// The files of this folder are the only ones of the runtime, with those of
+// runtime/win32, that include system headers. This one implements rtl::Os
+// with POSIX and glibc calls and keeps the Windows meaning of every
+// operation (error numbers, code pages, console modes); it uses the
+// folder's other calls (terminal.cc: the terminal's flags and the signals
+// that put them back; program_path.cc; system_charset_*.cc: the C
+// library's character sets; write_all.h: the write and close loop).
+// Every decision that is no system call lives in a policy file, where
+// unit tests reach it: locale_policy.h (which variable names a locale, when
+// a locale counts as C, which locale data answers an item),
+// program_path_policy.h (which path names the program, how it is shown),
+// clock_policy.h (the reading of a local time, leap second and year range)
+// and error_numbers.h (the errno table).
 //
 // Mapping of what Windows offers:
 // - Standard handles: descriptors 0, 1 and 2, taken once at start-up; one
 //   closed then stays unusable even when a later open() gets its number.
 // - Console: a terminal or other character device. Processed output and
 //   processed input (kConsoleProcessedMode) are the terminal's OPOST and
-//   ISIG flags (posix_terminal.cc). A terminal belongs to its foreground: a
+//   ISIG flags (terminal.cc). A terminal belongs to its foreground: a
 //   process in the background neither changes its modes nor rings its bell
 //   (either would stop it, SIGTTOU). A flag the process changed is put back
 //   at its end and whatever signal ends or stops it; SIGCONT switches it
@@ -25,19 +29,21 @@
 //   is C, POSIX or ASCII; the same for the console, ANSI and OEM code page.
 // - Locale names: from the LC_TIME locale alone; the C and POSIX locales
 //   give none. Names in a character set of no code page here are decoded
-//   by the C library (posix_system_charset.h). A name whose bytes do not
+//   by the C library (system_charset.h). A name whose bytes do not
 //   decode, by either, is none, and so is any name of such a character
 //   set in the static build.
 // - Writes: a non-blocking descriptor without room is waited for, a wait
-//   at a time, until it takes more or fails (posix_write_all.h).
-// - Error numbers of failed writes: WindowsErrorOf (posix_policy.h).
+//   at a time, until it takes more or fails (write_all.h).
+// - Error numbers of failed writes: WindowsErrorOf (error_numbers.h).
 // - Error mode: kept as a value only. Beep: BEL to /dev/tty.
 // - Standard output is closed at the end, so that an error the file system
 //   reports only then (NFS, FUSE) is not lost.
 // - Program path: the path the program was started by, as Windows reports
-//   it: a symbolic link keeps its own name (posix_program_path.h). Control
+//   it: a symbolic link keeps its own name (program_path.h). Control
 //   characters, which a Linux file name may hold and a Windows one holds
 //   hardly any of, are shown as "?".
+#include "runtime/os.h"
+
 #include <errno.h>
 #include <fcntl.h>
 #include <langinfo.h>
@@ -49,18 +55,18 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <climits>
 #include <new>
 #include <string>
 #include <string_view>
 
 #include "runtime/charset.h"
-#include "runtime/os.h"
-#include "runtime/posix_policy.h"
-#include "runtime/posix_program_path.h"
-#include "runtime/posix_system_charset.h"
-#include "runtime/posix_terminal.h"
-#include "runtime/posix_write_all.h"
+#include "runtime/posix/clock_policy.h"
+#include "runtime/posix/locale_policy.h"
+#include "runtime/posix/program_path.h"
+#include "runtime/posix/program_path_policy.h"
+#include "runtime/posix/system_charset.h"
+#include "runtime/posix/terminal.h"
+#include "runtime/posix/write_all.h"
 #include "runtime/unicode_upper_case.h"
 
 extern "C" char __executable_start;  // set by the linker
@@ -68,7 +74,7 @@ extern "C" char __executable_start;  // set by the linker
 namespace rtl {
 namespace {
 
-// The system calls of the write and close path (posix_write_all.h).
+// The system calls of the write and close path (write_all.h).
 struct SystemCalls {
   static ssize_t Write(int fd, const char* data, std::size_t size) { return write(fd, data, size); }
   static bool IsNonBlocking(int fd) {
@@ -226,20 +232,8 @@ class PosixOs final : public Os {
   bool GetLocalTime(SystemTime& t) override {
     timespec now{};
     tm local{};
-    // localtime_r fails for a year beyond its int; one that fits there may
-    // still not fit once 1900 is added.
-    if (clock_gettime(CLOCK_REALTIME, &now) != 0 || localtime_r(&now.tv_sec, &local) == nullptr ||
-        local.tm_year > INT_MAX - 1900)
-      return false;
-    t.year = local.tm_year + 1900;
-    t.month = local.tm_mon + 1;
-    t.dayOfWeek = local.tm_wday;
-    t.day = local.tm_mday;
-    t.hour = local.tm_hour;
-    t.minute = local.tm_min;
-    t.second = local.tm_sec > 59 ? 59 : local.tm_sec;  // no leap second
-    t.milliseconds = static_cast<int>(now.tv_nsec / 1000000);
-    return true;
+    return clock_gettime(CLOCK_REALTIME, &now) == 0 &&
+           localtime_r(&now.tv_sec, &local) != nullptr && SystemTimeOf(local, now.tv_nsec, t);
   }
 
   bool GetLocaleInfo(LocaleItem item, int index, Text& out) override {
@@ -296,8 +290,9 @@ class PosixOs final : public Os {
 
 Os& SystemOs(int argc, char** argv) {
   // Made once, by main, and never destroyed (it holds nothing to release):
-  // no guard for a function-local static and no destructor to register, a
-  // start-up saving measured in docs/performance.md.
+  // no guard for a function-local static and no destructor to register.
+  // The plain "static PosixOs os" costs the default build 1,300 start-up
+  // instructions more (docs/performance.md, "Kept for speed").
   static PosixOs* os = nullptr;
   if (os == nullptr) {
     alignas(PosixOs) static unsigned char storage[sizeof(PosixOs)];

@@ -1,5 +1,5 @@
 // Writing all bytes to a POSIX descriptor, and closing it after its last
-// write, with the system calls passed in: os_posix.cc instantiates these
+// write, with the system calls passed in: posix/os.cc instantiates these
 // with write, fcntl, poll and close; a unit test with scripted answers (a
 // write interrupted by a signal, a full non-blocking pipe, a reader that
 // stopped reading, a descriptor that never takes anything, short counts, a
@@ -19,7 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "runtime/posix_policy.h"
+#include "runtime/posix/error_numbers.h"
 
 namespace rtl {
 

@@ -1,13 +1,13 @@
 // The program's path from the auxiliary vector, argv[0] and /proc/self/exe.
 // Calls into the system only; what a path means is decided in
-// posix_policy.cc.
-#include "runtime/posix_program_path.h"
+// program_path_policy.cc.
+#include "runtime/posix/program_path.h"
 
 #include <sys/auxv.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "runtime/posix_policy.h"
+#include "runtime/posix/program_path_policy.h"
 
 extern "C" void _start();  // the program's entry point, from the C start files
 
@@ -19,7 +19,8 @@ namespace {
 // vector for the program it loaded (glibc does since 2.28). An older loader
 // leaves its own entry point there, and its own path as AT_EXECFN.
 // This asks no system call: comparing the files by stat, one of them through
-// /proc/self/exe, took about 2 % of a run's wall time (docs/performance.md).
+// /proc/self/exe, took about 2 % of a run's wall time (docs/performance.md,
+// "Kept for speed").
 bool VectorDescribesProgram() {
   return getauxval(AT_ENTRY) == reinterpret_cast<uintptr_t>(&_start);
 }

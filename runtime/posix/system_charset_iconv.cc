@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "runtime/posix_system_charset.h"
+#include "runtime/posix/system_charset.h"
 
 namespace rtl {
 namespace {

@@ -1,12 +1,12 @@
 // The contract's harness on Windows (under Wine in the cross builds):
 // standard output is led by SetStdHandle.
+#include "testing/os_harness.h"
+
 #include <windows.h>
 
 #include <cstdio>
 #include <memory>
 #include <string>
-
-#include "testing/os_harness.h"
 
 namespace jetzt_testing {
 namespace {

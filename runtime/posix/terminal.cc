@@ -1,7 +1,7 @@
 // The terminal flags of the console modes, and the signal handlers that put
 // them back. Calls into the system only; every call made from a handler is
 // async-signal-safe.
-#include "runtime/posix_terminal.h"
+#include "runtime/posix/terminal.h"
 
 #include <errno.h>
 #include <signal.h>
