@@ -33,38 +33,33 @@ peer() {  # peer CASE: $work/result (status), $work/out (what the reader got), $
   [ "$rc" != 137 ] || echo "hit the limit of 60 s" >>"$work/result"
 }
 
-# --- A non-blocking pipe, full before the first write ------------------------
-# A parent (Node.js, Python) may hand over a pipe set O_NONBLOCK. It is
-# filled until it takes not one byte more; the reader starts only once the
-# program waits for room (blocked in poll) or has ended, so its first write
-# surely meets the full pipe. Then everything must arrive, status 0.
-peer full-pipe
-[ "$(cat "$work/result")" = "status 0" ] || fail "full non-blocking pipe: $(cat "$work/result" "$work/err")"
-expect_bytes "full non-blocking pipe, output" "$work/out" "$expected"
-
-# --- A reader that holds back, but reads ---------------------------------------
-# A non-blocking socket, full; its reader lets the program try a dozen
-# times (each try after a wait that ran out), then reads everything.
-# Waiting is no failure however long it lasts: every byte arrives, status 0.
-peer slow-socket
-[ "$(cat "$work/result")" = "status 0" ] || fail "slow reader: $(cat "$work/result" "$work/err")"
-expect_bytes "slow reader, output" "$work/out" "$expected"
-
-# --- A reader that stopped reading -----------------------------------------------
-# A non-blocking socket, full; once the program waits for room, the reader
-# shuts its side for reading. poll reports nothing of it ever, but the next
-# write fails with EPIPE: reported as error 232, status 1.
-peer shut-socket
-[ "$(cat "$work/result")" = "status 1" ] || fail "reader stopped reading: $(cat "$work/result" "$work/err")"
-expect_bytes "reader stopped reading, report" "$work/err" "EInOutError: E/A-Fehler 232\r\n"
-
-# --- A blocking socket with a send timeout -----------------------------------------
-# Full and never read: each write waits 0.1 s and then fails with EAGAIN,
-# which on a blocking descriptor is a failure (error 29, status 1), not a
-# reason to wait again.
-peer timed-socket
-[ "$(cat "$work/result")" = "status 1" ] || fail "send timeout: $(cat "$work/result" "$work/err")"
-expect_bytes "send timeout, report" "$work/err" "EInOutError: E/A-Fehler 29\r\n"
+# --- Outputs that take nothing for a while, or never again -----------------
+# full-pipe: a parent (Node.js, Python) may hand over a pipe set O_NONBLOCK,
+#   filled until it takes not one byte more; the reader starts only once the
+#   program waits for room (blocked in poll) or has ended, so its first write
+#   surely meets the full pipe. Then everything must arrive, status 0.
+# slow-socket: a non-blocking socket, full; its reader lets the program try
+#   a dozen times (each try after a wait that ran out), then reads
+#   everything. Waiting is no failure however long it lasts.
+# shut-socket: a non-blocking socket, full; once the program waits for room,
+#   the reader shuts its side for reading. poll reports nothing of it ever,
+#   but the next write fails with EPIPE: reported as error 232.
+# timed-socket: a blocking socket, full and never read: each write waits
+#   0.1 s and then fails with EAGAIN, which on a blocking descriptor is a
+#   failure (error 29), not a reason to wait again.
+# case | what | status | the file that holds the result | its bytes (printf
+# format; EXPECTED: the run's whole output)
+while IFS='|' read -r case what status file bytes; do
+  [ "$bytes" != EXPECTED ] || bytes=$expected
+  peer "$case"
+  [ "$(cat "$work/result")" = "status $status" ] || fail "$what: $(cat "$work/result" "$work/err")"
+  expect_bytes "$what, $file" "$work/$file" "$bytes"
+done <<'EOF'
+full-pipe|full non-blocking pipe|0|out|EXPECTED
+slow-socket|slow reader|0|out|EXPECTED
+shut-socket|reader stopped reading|1|err|EInOutError: E/A-Fehler 232\r\n
+timed-socket|send timeout|1|err|EInOutError: E/A-Fehler 29\r\n
+EOF
 
 # --- A file-size limit inside the last write ---------------------------------
 # A file gets 128-byte blocks and the rest at the end; the limit lets the
