@@ -16,6 +16,7 @@ cd "$(dirname "$0")/.." || exit 2
 top=$PWD
 build=${1:+$(readlink -f "$1")}
 . tests/wine/env.sh
+. tests/e2e/leftovers.sh
 
 # Another CTest run in the same build folder still has its tests running,
 # marked like those of this run: its own cleanup checks them when it ends.
@@ -57,20 +58,9 @@ for proc in /proc/[0-9]*; do
   fi
 done
 status=0
-if [ "${#left[@]}" -gt 0 ]; then
-  echo "FAIL: still running after the tests, now killed:"
-  ps -o pid=,args= -p "$(IFS=,; echo "${left[*]}")" | cut -c1-200
-  kill -KILL "${left[@]}" 2>/dev/null
-  status=1
-fi
+kill_left "after the tests" "${left[@]}" || status=1
 # Mounts in the build folder (where the tests' scratch folders lie), or
-# anywhere under the checkout, deepest first.
-mounts=$(awk -v top="${build:-$top}/" 'index($2 "/", top) == 1 { print $2 }' /proc/mounts | sort -r)
-if [ -n "$mounts" ]; then
-  echo "FAIL: still mounted after the tests, now unmounted:"
-  echo "$mounts"
-  while read -r mount; do umount -l "$mount" 2>/dev/null || echo "umount -l $mount failed"; done <<<"$mounts"
-  status=1
-fi
+# anywhere under the checkout.
+unmount_below "after the tests" "${build:-$top}" || status=1
 [ "$status" = 0 ] && echo "no process or mount left by the tests"
 exit "$status"

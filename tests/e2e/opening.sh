@@ -15,6 +15,7 @@
 e2e_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 script_arguments=("$@")  # the script's own: expect.sh finds the build's texts beside its program
 . "$e2e_dir/prerequisites.sh"
+. "$e2e_dir/leftovers.sh"
 
 exit_steps=()
 at_exit() { exit_steps+=("$1"); }  # at_exit FUNCTION: the newest runs first
@@ -59,20 +60,9 @@ end_leftovers() {
     mapfile -d '' entries 2>/dev/null <"$proc/environ" || continue
     [[ " ${entries[*]} " == *" JETZT_TEST_RUN=$JETZT_TEST_RUN "* ]] && left+=("$pid")
   done
-  local status=0 mounts
-  if [ "${#left[@]}" -gt 0 ]; then
-    echo "FAIL: still running when the test ended, now killed:"
-    ps -o pid=,args= -p "$(IFS=,; echo "${left[*]}")" | cut -c1-200
-    kill -KILL "${left[@]}" 2>/dev/null
-    status=1
-  fi
-  # A file system still mounted in the scratch folder, deepest first.
-  mounts=$(awk -v work="$work/" 'index($2 "/", work) == 1 { print $2 }' /proc/mounts | sort -r)
-  if [ -n "$mounts" ]; then
-    echo "FAIL: still mounted when the test ended, now unmounted: $mounts"
-    while read -r mount; do umount -l "$mount"; done <<<"$mounts"
-    status=1
-  fi
+  local status=0
+  kill_left "when the test ended" "${left[@]}" || status=1
+  unmount_below "when the test ended" "$work" || status=1
   return "$status"
 }
 
