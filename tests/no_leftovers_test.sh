@@ -5,8 +5,8 @@
 # inherits, whatever session it moves to): the cleanup after a CTest run,
 # also after a test CTest ended at its time limit. Without, after a whole
 # run of the stages (tools/test.sh): every process that runs a program of
-# this checkout's build folders or carries a test's mark (JETZT_TEST_RUN,
-# JETZT_TEST_BUILD of this checkout), the wine server of this checkout's
+# this checkout's build folders or carries a mark of this checkout's tests
+# (JETZT_TEST_RUN, JETZT_TEST_BUILD), the wine server of this checkout's
 # prefix. A file system still mounted in the build folder (where the
 # tests' scratch folders lie), or without BUILD_DIR under the checkout, is
 # unmounted and fails too.
@@ -51,7 +51,7 @@ for proc in /proc/[0-9]*; do
     # stage that keeps it), which the check after the stages sees.
     [[ "${words[0]-}" != 'C:\windows\'* ]] || continue
     [[ "$environment" == *" JETZT_TEST_BUILD=$build "* ]] && left+=("$pid")
-  elif [[ " ${words[*]} " == *"$top/build/"* ]] || [[ "$environment" == *" JETZT_TEST_RUN="* ]] ||
+  elif [[ " ${words[*]} " == *"$top/build/"* ]] || [[ "$environment" == *" JETZT_TEST_RUN=$top|"* ]] ||
     [[ "$environment" == *" JETZT_TEST_BUILD=$top/build/"* ]] ||
     { [ "${words[0]-}" = "$WINESERVER" ] && [[ "$environment" == *" WINEPREFIX=$WINEPREFIX "* ]]; }; then
     left+=("$pid")

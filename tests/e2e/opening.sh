@@ -78,7 +78,9 @@ run_exit_steps() {
 begin() {
   need_end
   work=$(mktemp -d)
-  export JETZT_TEST_RUN=$work
+  # The mark names the checkout too: the check after a whole run ends the
+  # leftovers of this checkout's tests, not those of another one's run.
+  export JETZT_TEST_RUN="$(cd "$e2e_dir/../.." && pwd)|$work"
   trap run_exit_steps EXIT
   . "$e2e_dir/expect.sh" "${script_arguments[@]}"
 }
