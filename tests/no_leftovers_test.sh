@@ -53,7 +53,9 @@ for proc in /proc/[0-9]*; do
     [[ "$environment" == *" JETZT_TEST_BUILD=$build "* ]] && left+=("$pid")
   elif [[ " ${words[*]} " == *"$top/build/"* ]] || [[ "$environment" == *" JETZT_TEST_RUN=$top|"* ]] ||
     [[ "$environment" == *" JETZT_TEST_BUILD=$top/build/"* ]] ||
-    { [ "${words[0]-}" = "$WINESERVER" ] && [[ "$environment" == *" WINEPREFIX=$WINEPREFIX "* ]]; }; then
+    # The server of this checkout's prefix, under either name Debian gives it
+    # (wineserver, wineserver64).
+    { [[ "${words[0]-}" == "$WINESERVER"* ]] && [[ "$environment" == *" WINEPREFIX=$WINEPREFIX "* ]]; }; then
     left+=("$pid")
   fi
 done
