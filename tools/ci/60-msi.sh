@@ -12,4 +12,9 @@ for preset in windows-x86 windows-x64; do
   rm -f "build/$preset/jetzt.msi"
   packaging/windows/msi.sh "build/$preset" "build/$preset/jetzt.msi"
 done
+# Before any test, CTest lists the build's unit tests through Wine (their
+# discovery runs before the tests), which starts the checkout's wine server;
+# the installers' test uses a prefix of its own. The server is stopped here,
+# whatever the tests' outcome.
+trap 'tests/wine/run.sh --down' EXIT
 tools/ci/run-label.sh build/windows-x64 msi
