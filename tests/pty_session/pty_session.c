@@ -456,13 +456,22 @@ static int trace_to_change(pid_t job, int fd) {
   }
 }
 
-static int run_race(const char* arg) {
+/* "NAME:REST": the signal named before the colon, and REST; 0 where there
+ * is no colon. */
+static int signal_before_colon(const char* arg, const char** rest) {
   const char* colon = strchr(arg, ':');
-  if (colon == NULL) return 2;
+  if (colon == NULL) return 0;
   char name[16];
   snprintf(name, sizeof name, "%.*s", (int)(colon - arg), arg);
-  int sig = signal_of(name);
-  int runs = atoi(colon + 1);
+  *rest = colon + 1;
+  return signal_of(name);
+}
+
+static int run_race(const char* arg) {
+  const char* count;
+  int sig = signal_before_colon(arg, &count);
+  if (sig == 0) return 2;
+  int runs = atoi(count);
   int target = output == kTty ? slave_fd : open("/dev/null", O_WRONLY);
   int completed = 0;
   srand((unsigned)getpid());
@@ -488,7 +497,7 @@ static int run_race(const char* arg) {
     if (WIFSTOPPED(status)) end_job(job);
     shell_takes_terminal();
     char when[64];
-    snprintf(when, sizeof when, "run %d, SIG%s after %ld us", run + 1, name, wait_ns / 1000);
+    snprintf(when, sizeof when, "run %d, SIG%s after %ld us", run + 1, sigabbrev_np(sig), wait_ns / 1000);
     expect_status(when, status,
                   (WIFEXITED(status) && WEXITSTATUS(status) == 0) ||
                       (WIFSIGNALED(status) && WTERMSIG(status) == sig));
@@ -496,7 +505,7 @@ static int run_race(const char* arg) {
     completed += WIFEXITED(status);
   }
   printf("race: %d of %d runs completed before SIG%s, moments up to %ld us\n", completed, runs,
-         name, life_ns / 1000);
+         sigabbrev_np(sig), life_ns / 1000);
   return failures ? 1 : 0;
 }
 
@@ -602,12 +611,10 @@ static int run_scenario(const char* scenario, const char* arg) {
     shell_takes_terminal();
     expect_found("after the job ended");
   } else if (strcmp(scenario, "second") == 0) {
-    const char* colon = strchr(arg, ':');
-    if (colon == NULL) return 2;
-    char first_name[16];
-    snprintf(first_name, sizeof first_name, "%.*s", (int)(colon - arg), arg);
-    int first = signal_of(first_name);
-    int second = signal_of(colon + 1);
+    const char* second_name;
+    int first = signal_before_colon(arg, &second_name);
+    if (first == 0) return 2;
+    int second = signal_of(second_name);
     if (ptrace(PTRACE_SEIZE, job, 0, PTRACE_O_EXITKILL | PTRACE_O_TRACESYSGOOD) != 0) die("ptrace");
     kill(job, first);
     // Held as the first signal is delivered, then at the first system call
