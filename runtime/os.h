@@ -83,9 +83,6 @@ class Os {
   // Console and standard handles.
   virtual bool GetConsoleMode(StdHandle handle, std::uint32_t& mode) = 0;
   virtual bool SetConsoleMode(StdHandle handle, std::uint32_t mode) = 0;
-  // Puts back, at process end, what SetConsoleMode changed where the change
-  // would outlive the process; nothing that was not changed.
-  virtual void RestoreConsoleModes() = 0;
   virtual FileKind GetFileType(StdHandle handle) = 0;
   virtual std::uint32_t GetConsoleOutputCP() = 0;  // 0 without a console
   virtual std::uint32_t GetACP() = 0;              // read once at start-up

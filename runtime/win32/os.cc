@@ -148,10 +148,6 @@ class Win32Os final : public Os {
     return ::SetConsoleMode(Handle(handle), mode) != FALSE;
   }
 
-  // The console keeps processed input and output on after the run, as it
-  // always has: every program on it sets the modes it needs.
-  void RestoreConsoleModes() override {}
-
   FileKind GetFileType(StdHandle handle) override {
     HANDLE h = Handle(handle);
     if (h == nullptr || h == INVALID_HANDLE_VALUE) return FileKind::Unknown;
