@@ -90,8 +90,8 @@ TEST(PosixConsoleModeTest, ReadsTheTerminalAndNeverChangesIt) {
        kConsoleProcessedMode | 0x0002, true, false},
       {"input, processed on, asked on", StdHandle::Input, true, false, kConsoleProcessedMode, true,
        true},
-      {"input, processed off, asked on", StdHandle::Input, false, false, kConsoleProcessedMode, true,
-       false},
+      {"input, processed off, asked on", StdHandle::Input, false, false, kConsoleProcessedMode,
+       true, false},
       {"output closed at start-up", StdHandle::Output, true, true, kConsoleProcessedMode, false,
        false},
   };
@@ -122,9 +122,9 @@ TEST(PosixConsoleModeTest, ReadsTheTerminalAndNeverChangesIt) {
       EXPECT_EQ(mode, c.bitOn ? kConsoleProcessedMode : 0u);
     }
     EXPECT_EQ(answered, c.answered);
-    EXPECT_TRUE(SameModes(before, after)) << "lflag " << std::oct << before.c_lflag << " -> "
-                                          << after.c_lflag << ", oflag " << before.c_oflag
-                                          << " -> " << after.c_oflag;
+    EXPECT_TRUE(SameModes(before, after))
+        << "lflag " << std::oct << before.c_lflag << " -> " << after.c_lflag << ", oflag "
+        << before.c_oflag << " -> " << after.c_oflag;
   }
 }
 
