@@ -80,12 +80,12 @@ class Os {
   // Offset of a code address from the start of the program's image.
   virtual std::uintptr_t CodeOffset(const void* address) const = 0;
 
-  // Console and standard handles.
+  // Console and standard handles. Both mode calls fail on a handle that is
+  // no console. Where the console's modes are the user's own (a POSIX
+  // terminal), SetConsoleMode changes nothing and succeeds only where the
+  // console already is in the mode asked for.
   virtual bool GetConsoleMode(StdHandle handle, std::uint32_t& mode) = 0;
   virtual bool SetConsoleMode(StdHandle handle, std::uint32_t mode) = 0;
-  // Puts back, at process end, what SetConsoleMode changed where the change
-  // would outlive the process; nothing that was not changed.
-  virtual void RestoreConsoleModes() = 0;
   virtual FileKind GetFileType(StdHandle handle) = 0;
   virtual std::uint32_t GetConsoleOutputCP() = 0;  // 0 without a console
   virtual std::uint32_t GetACP() = 0;              // read once at start-up

@@ -74,26 +74,22 @@ void LastResort() {
 
 // Where the C++ runtime gives up by itself (an exception it has no memory
 // to make, or one where none may pass), the process ends here instead of
-// in an abort with a core dump: the console as it was, a fixed report,
-// exit status 1.
+// in an abort with a core dump: a fixed report, exit status 1.
 [[noreturn]] void Terminate() {
   if (g_state != nullptr) {
-    g_state->os.RestoreConsoleModes();
     g_state->os.WriteFile(StdHandle::Error, kFixedReport, sizeof kFixedReport - 1);
   }
   std::_Exit(1);
 }
 
-// Process end: exit procedures, modules' shut-down, the console modes put
-// back, the stream's last write and its close.
+// Process end: exit procedures, modules' shut-down, the stream's last
+// write and its close.
 int EndProcess(const Module* modules, std::size_t started, int exitStatus) {
   g_state->exitProcedures.RunNewestFirst();
   while (started > 0) {
     --started;
     if (modules[started].Finalize != nullptr) modules[started].Finalize();
   }
-  // Before standard output, which may be the console, is closed.
-  g_state->os.RestoreConsoleModes();
   // A lost last write, or an error that the system reports only at close,
   // is reported, so that no failure passes for success.
   if (ErrorNumber error = g_state->stdOut.Close()) {

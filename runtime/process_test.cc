@@ -102,9 +102,8 @@ TEST(RunProcessTest, LostLastWriteIsReportedOnStandardError) {
   EXPECT_EQ(os.written[2], "EInOutError: E/A-Fehler 232\r\n");
 }
 
-// Every end of a run puts the console modes back, before standard output
-// (which may be that console) is closed.
-TEST(RunProcessTest, EveryEndRestoresTheConsoleBeforeClosingTheOutput) {
+// Every end of a run that used standard output closes it, once.
+TEST(RunProcessTest, EveryEndClosesTheOutputItUsed) {
   static constexpr Module kFailingStart[] = {{[] { throw EInOutError(5); }, nullptr}};
   struct Case {
     const char* what;
@@ -139,8 +138,8 @@ TEST(RunProcessTest, EveryEndRestoresTheConsoleBeforeClosingTheOutput) {
     EXPECT_EQ(status, c.expectedStatus);
     std::vector<std::string> ends;
     for (const std::string& e : os.events)
-      if (e == "restore modes" || e == "close 1") ends.push_back(e);
-    std::vector<std::string> expected = {"restore modes"};
+      if (e == "close 1") ends.push_back(e);
+    std::vector<std::string> expected;
     if (c.modules == nullptr) expected.emplace_back("close 1");
     EXPECT_EQ(ends, expected);
   }
@@ -159,16 +158,18 @@ TEST(RunProcessTest, ErrorAtCloseIsReportedOnStandardError) {
 }
 
 // A termination from inside the C++ runtime ends the process with status
-// 1, not with an abort, and with the console's modes put back. The death
-// test's process reports on its real standard error what the fake was
-// asked to do.
-TEST(RunProcessDeathTest, TerminationEndsWithStatus1AndModesPutBack) {
+// 1 and the fixed report, not with an abort. The death test's process
+// shows on its real standard error what the fake was given for its own.
+TEST(RunProcessDeathTest, TerminationEndsWithStatus1AndTheFixedReport) {
   struct ReportingOs : FakeOs {
-    void RestoreConsoleModes() override { std::fputs("[restore modes]", stderr); }
+    ErrorNumber WriteFile(StdHandle handle, const char* data, std::size_t size) override {
+      if (handle == StdHandle::Error) std::fprintf(stderr, "[%.*s]", static_cast<int>(size), data);
+      return FakeOs::WriteFile(handle, data, size);
+    }
   };
   ReportingOs os;
   EXPECT_EXIT(RunInProcess(os, []() -> int { std::terminate(); }), testing::ExitedWithCode(1),
-              "\\[restore modes\\]");
+              "\\[Exception\r\n\r\n\\]");
 }
 
 // The process's state exists only during a run: used outside one, each

@@ -57,7 +57,6 @@ class FakeOs : public rtl::Os {
   std::uintptr_t CodeOffset(const void*) const override { return 0x1234; }
   bool GetConsoleMode(rtl::StdHandle handle, std::uint32_t& mode) override;
   bool SetConsoleMode(rtl::StdHandle handle, std::uint32_t mode) override;
-  void RestoreConsoleModes() override { events.emplace_back("restore modes"); }
   rtl::FileKind GetFileType(rtl::StdHandle handle) override;
   std::uint32_t GetConsoleOutputCP() override { return consoleCP; }
   std::uint32_t GetACP() override { return acp; }

@@ -62,9 +62,11 @@ if(WIN32)
   # The Windows layer itself, against the system the tests run on.
   target_sources(jetzt_tests PRIVATE ${ROOT}/runtime/win32/os_test.cc)
 else()
-  # What the POSIX layer decides without asking the system, and its write
-  # and close path over scripted system calls.
+  # What the POSIX layer decides without asking the system, its write and
+  # close path over scripted system calls, and its console modes on a
+  # pseudo-terminal.
   target_sources(jetzt_tests PRIVATE ${ROOT}/runtime/posix/clock_policy_test.cc
+                                     ${ROOT}/runtime/posix/console_mode_test.cc
                                      ${ROOT}/runtime/posix/locale_policy_test.cc
                                      ${ROOT}/runtime/posix/program_path_policy_test.cc
                                      ${ROOT}/runtime/posix/write_all_test.cc)

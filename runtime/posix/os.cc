@@ -5,9 +5,9 @@
 // runtime/win32, that include system headers. This one implements rtl::Os
 // with POSIX and glibc calls and keeps the Windows meaning of every
 // operation (error numbers, code pages, console modes); it uses the
-// folder's other calls (terminal.cc: the terminal's flags and the signals
-// that put them back; program_path.cc; system_charset_*.cc: the C
-// library's character sets; write_all.h: the write and close loop).
+// folder's other calls (terminal.h: what is read of a terminal;
+// program_path.cc; system_charset_*.cc: the C library's character sets;
+// write_all.h: the write and close loop).
 // Every decision that is no system call lives in a policy file, where
 // unit tests reach it: locale_policy.h (which variable names a locale, when
 // a locale counts as C, which locale data answers an item),
@@ -20,11 +20,14 @@
 //   closed then stays unusable even when a later open() gets its number.
 // - Console: a terminal or other character device. Processed output and
 //   processed input (kConsoleProcessedMode) are the terminal's OPOST and
-//   ISIG flags (terminal.cc). A terminal belongs to its foreground: a
-//   process in the background neither changes its modes nor rings its bell
-//   (either would stop it, SIGTTOU). A flag the process changed is put back
-//   at its end and whatever signal ends or stops it; SIGCONT switches it
-//   again in the foreground.
+//   ISIG flags (terminal.h), read and never changed: the terminal's modes
+//   are the user's, and a program that never changes them cannot leave
+//   them changed, whatever ends it. SetConsoleMode changes nothing and
+//   succeeds only where the terminal already is in the mode asked for.
+// - Signals: none is caught. Each signal that ends or stops the process
+//   keeps the disposition the process inherited; SIGPIPE and SIGXFSZ are
+//   ignored, so that a reader gone and a file-size limit are errors of the
+//   write.
 // - Code pages: the character set of the LC_CTYPE locale, UTF-8 where that
 //   is C, POSIX or ASCII; the same for the console, ANSI and OEM code page.
 // - Locale names: from the LC_TIME locale alone; the C and POSIX locales
@@ -35,7 +38,9 @@
 // - Writes: a non-blocking descriptor without room is waited for, a wait
 //   at a time, until it takes more or fails (write_all.h).
 // - Error numbers of failed writes: WindowsErrorOf (error_numbers.h).
-// - Error mode: kept as a value only. Beep: BEL to /dev/tty.
+// - Error mode: kept as a value only. Beep: BEL to /dev/tty, in the
+//   terminal's foreground only (in the background the write could stop
+//   the process, SIGTTOU).
 // - Standard output is closed at the end, so that an error the file system
 //   reports only then (NFS, FUSE) is not lost.
 // - Program path: the path the program was started by, as Windows reports
@@ -168,13 +173,12 @@ class PosixOs final : public Os {
     return true;
   }
 
+  // The terminal's modes are read, never written: the answer says whether
+  // the terminal already is in the mode asked for.
   bool SetConsoleMode(StdHandle handle, std::uint32_t mode) override {
-    int fd = Descriptor(handle);
-    return fd >= 0 &&
-           SetTerminalFlag(fd, TerminalFlagOf(handle), (mode & kConsoleProcessedMode) != 0);
+    std::uint32_t current = 0;
+    return GetConsoleMode(handle, current) && mode == current;
   }
-
-  void RestoreConsoleModes() override { PutBackTerminal(); }
 
   FileKind GetFileType(StdHandle handle) override {
     struct stat st;

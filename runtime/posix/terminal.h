@@ -1,6 +1,8 @@
-// The terminal's processed input and output on POSIX systems: the two
-// flags that the console modes stand for, switched for the run and put
-// back whatever ends or stops it. Used by the POSIX system layer alone.
+// What the POSIX system layer reads of a terminal: the two flags that the
+// console modes stand for, and whether the process is in its foreground.
+// Nothing here changes a terminal: its modes are the user's, set by the
+// shell, and a program that never changes them cannot leave them changed
+// however it ends.
 #pragma once
 
 namespace rtl {
@@ -15,18 +17,5 @@ bool InForeground(int fd);
 
 // Reads the flag of the terminal fd; false where fd is no terminal.
 bool GetTerminalFlag(int fd, TerminalFlag flag, bool& on);
-
-// Switches the flag of the terminal fd for the run. A flag already so is
-// left alone; a process in the background changes nothing (the change would
-// stop it) and gets false, also where it was sent there (SIGSTOP, bg) in
-// the midst of the change, which is then undone. The first change installs
-// the handlers that put the terminal back when a signal ends or stops the
-// process, and switch it again when the process goes on in the foreground,
-// whether a stop happened or not; a signal ignored at start stays ignored.
-bool SetTerminalFlag(int fd, TerminalFlag flag, bool on);
-
-// Puts back what the run changed, at its end: where the process is still in
-// the foreground, and for good (a later SIGCONT switches nothing again).
-void PutBackTerminal();
 
 }  // namespace rtl

@@ -1,13 +1,17 @@
 // The operating system on Windows (32 and 64 bit, built with mingw-w64).
 //
 // Contract: this file holds the calls into the system and nothing else.
-// With posix/os.cc it is the only file that includes system headers; it
-// implements rtl::Os by calling the Win32 function of the same name, with
-// the buffer sizes the runtime relies on. Code page choice, buffering, name
-// fallbacks and the last resort live in the portable runtime.
+// With the files of runtime/posix it is the only part of the runtime that
+// includes system headers; it implements rtl::Os by calling the Win32
+// function of the same name, with the buffer sizes the runtime relies on.
+// Code page choice, buffering, name fallbacks and the last resort live in
+// the portable runtime.
 //
 // - Start-up sets the thread locale to the user's default, reads the ANSI
 //   code page once and takes the three standard handles.
+// - Console modes are the console's own, through GetConsoleMode and
+//   SetConsoleMode: what start-up switches on stays on after the run, as
+//   every program on the console sets the modes it needs.
 // - Arguments are cut from GetCommandLineW by the runtime's own rules
 //   (rtl::CutCommandLine); the C runtime's argv is not used.
 // - Locale texts come from the thread locale (0x0409 where it is 0) through
@@ -16,10 +20,12 @@
 // - A failed write returns GetLastError(): kErrorDiskFull for a full disk,
 //   kErrorInvalidHandle for an invalid handle, kErrorNoData (or 233) for a
 //   pipe whose reader is gone.
-// - GetLocalTime reports no failure: where the clock is no date the system
-//   can express (before 1601, which only an emulated or faked clock
-//   reaches), it leaves the record as it was. The record starts zeroed, and
-//   one still without a month is reported as no reading.
+// - The clock is read through a call the tests can replace
+//   (local_time_reader.h). GetLocalTime reports no failure: where the
+//   clock is no date the system can express (before 1601, which only an
+//   emulated or faked clock reaches), it leaves the record as it was. The
+//   record starts zeroed, and one still without a month is reported as no
+//   reading.
 // - Texts cross the boundary unit by unit (char16_t <-> wchar_t, both
 //   UTF-16 here); nothing is reinterpreted in place.
 #include "runtime/os.h"
@@ -147,10 +153,6 @@ class Win32Os final : public Os {
   bool SetConsoleMode(StdHandle handle, std::uint32_t mode) override {
     return ::SetConsoleMode(Handle(handle), mode) != FALSE;
   }
-
-  // The console keeps processed input and output on after the run, as it
-  // always has: every program on it sets the modes it needs.
-  void RestoreConsoleModes() override {}
 
   FileKind GetFileType(StdHandle handle) override {
     HANDLE h = Handle(handle);

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # End-to-end tests of the program on a terminal, which script(1) gives it as
-# a pseudo-terminal: the modes it switches on at start-up are put back when
-# it ends, also when a signal ends it during a blocked write; run as a
-# background job it neither stops nor touches the terminal.
+# a pseudo-terminal: it leaves the terminal's modes as it found them, raw
+# or sane, also when a signal ends it during a blocked write; its lines
+# reach the terminal; run as a background job it rings no bell, and writing
+# to a tostop terminal stops it like any other program.
 # Usage: terminal_test.sh path/to/jetzt
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/opening.sh"
@@ -33,22 +34,28 @@ help=$(help_of jetzt)
 freeze '2026-01-15 23:59:59'
 run=$(printf '%q ' "${frozen[@]}" "$jetzt")
 
-# --- What start-up switches on is switched off again --------------------------
-# stty raw clears ISIG (processed input) and OPOST (processed output).
-for output in '>/dev/null' '>"$work/out"' ''; do
-  on_terminal "stty raw; stty -g >\$work/before; $run $output; echo \$? >\$work/rc; stty -g >\$work/after"
-  rc=$(cat "$work/rc" 2>/dev/null)
-  expect_rc "raw terminal, output ${output:-on the terminal}" 0
-  same_modes "raw terminal, output ${output:-on the terminal}"
+# --- The modes as found -------------------------------------------------------
+# stty raw clears ISIG (processed input) and OPOST (processed output); sane
+# has both. Output on the terminal: every line reaches it (with OPOST, the
+# terminal's own CR before each LF).
+for modes in 'raw -echo' sane; do
+  for output in '>/dev/null' '>"$work/out"' ''; do
+    what="stty $modes, output ${output:-on the terminal}"
+    on_terminal "stty $modes; stty -g >\$work/before; $run $output; echo \$? >\$work/rc; stty -g >\$work/after"
+    rc=$(cat "$work/rc" 2>/dev/null)
+    expect_rc "$what" 0
+    same_modes "$what"
+    [ -n "$output" ] && continue
+    printf "$header$datetime" | tr -d '\r' >"$work/lines"
+    while IFS= read -r line; do
+      grep -qF -- "$line" "$work/typescript" || fail "$what: line \"$line\" not on the terminal"
+    done <"$work/lines"
+  done
 done
 
-# Modes that were already on stay as they are.
-on_terminal "stty sane; stty -g >\$work/before; $run >/dev/null; stty -g >\$work/after"
-same_modes "sane terminal"
-
-# A signal while the program waits on a full pipe: modes back, then the
-# signal's own end (status 128 + its number). The signal is sent once the
-# program has changed the terminal, so after its start-up.
+# A signal while the program waits on a full pipe: the signal's own end
+# (status 128 + its number), the modes as found. The signal is sent once
+# the program waits in its write, so after its start-up.
 cat >"$work/blocked.sh" <<'EOF2'
 sig=$1
 stty raw
@@ -59,7 +66,8 @@ perl -e 'use Fcntl; open(my $w, ">", $ARGV[0]) or die; fcntl($w, F_SETFL, O_NONB
   1 while syswrite($w, "x" x 4096)' "$work/fifo"
 rm -f "$work/pid"
 (
-  until [ -s "$work/pid" ] && [ "$(stty -g </dev/tty)" != "$(cat "$work/before")" ]; do
+  until [ -s "$work/pid" ] && [ "$(cut -d" " -f3 "/proc/$(cat "$work/pid")/stat" 2>/dev/null)" = S ] &&
+    grep -q pipe_write "/proc/$(cat "$work/pid")/wchan" 2>/dev/null; do
     sleep 0.05
   done
   kill -"$sig" "$(cat "$work/pid")"
@@ -78,8 +86,8 @@ for case in INT:130 TERM:143 HUP:129; do
 done
 
 # --- A background job -----------------------------------------------------
-# With tostop, the bell on the terminal would stop it; with -isig, setting
-# processed input would. It does neither, and writes the same bytes.
+# With tostop, the bell on the terminal would stop it: it rings none, and
+# writes the same bytes; with -isig too, as on any terminal.
 background() {  # background STTY ARGS EXPECTED
   on_terminal "set -m; stty $1; stty -g >\$work/before
     $run $2 >\$work/out & wait \$!; echo \$? >\$work/rc
@@ -92,6 +100,15 @@ background() {  # background STTY ARGS EXPECTED
 }
 background tostop /x "$header${help}Der Parameter \"/X\" existiert nicht!\r\n"
 background -isig "" "$header$datetime"
+
+# Writing to a tostop terminal from the background: stopped by SIGTTOU
+# (status 128 + 22), as any program, the modes as found.
+on_terminal "set -m; stty tostop; stty -g >\$work/before
+  $run & wait \$!; echo \$? >\$work/rc
+  kill -KILL %1 2>/dev/null; stty -g >\$work/after"
+rc=$(cat "$work/rc" 2>/dev/null)
+expect_rc "background job writing to a tostop terminal" 150
+same_modes "background job writing to a tostop terminal"
 
 # In the foreground the bell rings.
 on_terminal "$run /x >\$work/out"
