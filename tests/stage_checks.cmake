@@ -19,7 +19,9 @@ if(JETZT_TEST_LABEL STREQUAL "linux" AND NOT JETZT_STATIC AND NOT CMAKE_CROSSCOM
   set_tests_properties(valgrind PROPERTIES LABELS valgrind TIMEOUT 1800)
 
   # Documents: the manual page renders cleanly, every shell example is the
-  # program's output, the Windows text keeps CR LF.
+  # program's output, the Windows text keeps CR LF, the three user documents
+  # say the same of the terminal, and every repository path they and docs/
+  # name exists.
   add_test(NAME manual_page
            COMMAND ${ROOT}/tests/docs/manual_page_test.sh $<TARGET_FILE:jetzt>)
   add_test(NAME examples
@@ -27,7 +29,12 @@ if(JETZT_TEST_LABEL STREQUAL "linux" AND NOT JETZT_STATIC AND NOT CMAKE_CROSSCOM
                    ${PROJECT_BINARY_DIR}/docs/jetzt.1 ${ROOT}/README.md ${ROOT}/LIESMICH.md)
   add_test(NAME windows_text_line_ends
            COMMAND ${ROOT}/tests/docs/crlf_lines_test.sh ${ROOT}/packaging/windows/LIESMICH.txt)
-  set_tests_properties(manual_page examples windows_text_line_ends PROPERTIES LABELS docs)
+  add_test(NAME terminal_statement
+           COMMAND ${ROOT}/tests/docs/terminal_statement_test.sh ${ROOT}/README.md
+                   ${ROOT}/LIESMICH.md ${PROJECT_BINARY_DIR}/docs/jetzt.1)
+  add_test(NAME named_paths COMMAND ${ROOT}/tests/docs/named_paths_test.sh ${ROOT})
+  set_tests_properties(manual_page examples windows_text_line_ends terminal_statement named_paths
+                       PROPERTIES LABELS docs)
 
   # What a user installs: the release build (preset release), its
   # installation and its Debian package; installing the package takes root.
