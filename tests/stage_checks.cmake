@@ -42,7 +42,12 @@ if(JETZT_TEST_LABEL STREQUAL "linux" AND NOT JETZT_STATIC AND NOT CMAKE_CROSSCOM
   add_test(NAME install COMMAND ${ROOT}/tests/package/install_test.sh ${release})
   add_test(NAME deb_package COMMAND ${ROOT}/tests/package/deb_package_test.sh ${release} amd64)
   add_test(NAME deb_install COMMAND ${ROOT}/tests/package/deb_install_test.sh ${release})
-  set_tests_properties(install deb_package deb_install PROPERTIES LABELS package)
+  # Every protection of cmake/hardening.cmake in the compile commands of
+  # the release program's sources, also those no program-file check sees.
+  add_test(NAME release_compile_flags
+           COMMAND ${ROOT}/tests/package/release_compile_flags_test.sh ${release} ${ROOT})
+  set_tests_properties(install deb_package deb_install release_compile_flags
+                       PROPERTIES LABELS package)
   set_tests_properties(deb_install PROPERTIES SKIP_RETURN_CODE 77 RESOURCE_LOCK dpkg)
 
   # Two builds of the last commit, each in a clone of its own, give the same

@@ -46,6 +46,23 @@ for case in \
   expect_no_stderr "$locale"
 done
 
+# The clock past the last second a 32-bit time_t holds (2038-01-19
+# 03:14:07 UTC), and past an unsigned one: the frozen clock's 32-bit entry
+# points then fail as the C library's do, so a 32-bit program shows these
+# only when it reads the clock and converts it in 64 bits.
+while IFS='#' read -r when date time; do
+  freeze "$when"
+  TZ=UTC LC_ALL=C "${frozen[@]}" "$jetzt" >"$work/out" 2>"$work/err"
+  rc=$?
+  expect_bytes "clock at $when" "$work/out" "${header}Datum:   $date\r\nUhrzeit: $time\r\n"
+  expect_rc "clock at $when" 0
+  expect_no_stderr "clock at $when"
+done <<EOF2
+2038-01-19 03:14:07#Di., 19. J\xc3\xa4nner 2038#03:14:07
+2038-01-19 03:14:08#Di., 19. J\xc3\xa4nner 2038#03:14:08
+2106-02-07 06:28:16#So., 7. Februar 2106#06:28:16
+EOF2
+
 # Only LC_TIME gives the names, even when another category is missing.
 freeze '2026-03-02 08:00:00'
 TZ=UTC LANG=de_CH.UTF-8 LC_TIME=de_AT.UTF-8 "${frozen[@]}" "$jetzt" >"$work/out" 2>"$work/err"
@@ -143,6 +160,18 @@ TZ=UTC LC_ALL=C "${runner[@]}" "$jetzt" >/dev/null 2>"$work/err"
 rc=$?
 expect_rc "/dev/null" 0
 expect_no_stderr "/dev/null"
+
+# Appended to a file larger than 2 GiB (sparse): its size needs more than
+# 32 bits, and the output still goes after its end.
+big=$((3 * 1024 * 1024 * 1024))
+truncate -s "$big" "$work/big"
+freeze '2026-01-15 23:59:59'
+TZ=UTC LC_ALL=C "${frozen[@]}" "$jetzt" >>"$work/big" 2>"$work/err"
+rc=$?
+expect_rc "appended to a 3 GiB file" 0
+expect_no_stderr "appended to a 3 GiB file"
+expect_bytes "appended to a 3 GiB file" <(tail -c +$((big + 1)) "$work/big") "$header$datetime"
+rm -f "$work/big"
 
 # Standard input closed or redirected changes nothing.
 at C <&-

@@ -63,6 +63,35 @@ de_AT.UTF-8|2026-03-01 00:00:00|Datum:   So., 1. M\xe4rz 2026|Uhrzeit: 00:00:00
 en_US.UTF-8|2025-12-31 13:00:00|Datum:   Wed., 31. December 2025|Uhrzeit: 13:00:00
 EOF
 
+# --- A user whose regional settings give the time as HH.mm.ss ------------
+# sTimeFormat in the user's International key; Wine 8 takes the separator
+# that GetLocaleInfo gives for LOCALE_STIME from it (sTime it ignores). Set
+# in a copy of the prefix with a server of its own, so that no other test
+# on the shared prefix (they run side by side) ever sees it. reg runs under
+# the locale of the test: the first process under another locale than the
+# prefix's last one rewrites the key with that locale's values.
+own_prefix=$work/prefix
+stop_own_server() { WINEPREFIX=$own_prefix "$WINESERVER" -k </dev/null >/dev/null 2>&1; true; }
+at_exit stop_own_server
+# A file the shared server renames as it saves may be gone by the time cp
+# reaches it; the prefix is whole when its registry is there.
+cp -a "$WINEPREFIX" "$own_prefix" 2>/dev/null
+rm -f "$own_prefix/wineserver" "$own_prefix/.jetzt-lock"  # the shared server's
+if [ -f "$own_prefix/user.reg" ] && [ -f "$own_prefix/system.reg" ] &&
+  { WINEPREFIX=$own_prefix wine_up || [ $? = 1 ]; } &&
+  WINEPREFIX=$own_prefix LC_ALL=de_DE.UTF-8 timeout 60 "$WINE64" reg add \
+    'HKCU\Control Panel\International' /v sTimeFormat /d HH.mm.ss /f >"$work/reg" 2>&1; then
+  WINEPREFIX=$own_prefix run_at de_DE.UTF-8 '2026-01-15 07:25:44' "$jetzt"
+  expect_bytes "sTimeFormat HH.mm.ss" "$work/out" \
+    "${header}Datum:   Do., 15. J\xe4nner 2026\r\nUhrzeit: 07.25.44\r\n"
+  expect_rc "sTimeFormat HH.mm.ss" 0
+  expect_no_stderr "sTimeFormat HH.mm.ss"
+else
+  fail "sTimeFormat HH.mm.ss: no prefix of its own in $own_prefix: $(cat "$work/reg" 2>/dev/null)"
+fi
+stop_own_server
+rm -rf "$own_prefix"
+
 # --- The clock's first second, and one before it ------------------------
 # Before 1601 the system has no date for the clock (only a faked clock gets
 # there): the run reports the range, with status 1, as the Linux one does.

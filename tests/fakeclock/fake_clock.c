@@ -8,9 +8,13 @@
  * JETZT_FAKE_TIME holds seconds since the epoch (UTC, may be negative); the
  * wall clock then always reads that instant, through time(), gettimeofday()
  * and clock_gettime() of CLOCK_REALTIME and CLOCK_REALTIME_COARSE, and their
- * 64-bit-time forms of 32-bit C libraries. Without the variable, and for
- * every other clock (monotonic, CPU time), the calls go through to the C
- * library. CMake builds it (fake_clock.cmake); by hand:
+ * 64-bit-time forms of 32-bit C libraries. Where time_t has 32 bits, the
+ * entry points without 64-bit time answer as the C library does for an
+ * instant they cannot hold (past 2038-01-19 03:14:07 UTC, before
+ * 1901-12-13 20:45:52): EOVERFLOW, and (time_t)-1 from time(); a program
+ * that shows such an instant reads the clock in 64 bits. Without the
+ * variable, and for every other clock (monotonic, CPU time), the calls go
+ * through to the C library. CMake builds it (fake_clock.cmake); by hand:
  *   CC -shared -fPIC -O2 -o fake_clock.so fake_clock.c -ldl
  * Built with -DJETZT_FAKE_CLOCK_NOTHING it replaces nothing: the stand-in
  * for processes whose clock must keep running.
@@ -20,6 +24,7 @@ int jetzt_fake_clock_nothing;
 #else
 #define _GNU_SOURCE
 #include <dlfcn.h>
+#include <errno.h>
 #include <stdint.h>
 #include <stdlib.h>
 #include <sys/time.h>
@@ -48,6 +53,13 @@ static int frozen(int64_t* seconds) {
   return 1;
 }
 
+/* Whether SECONDS fits time_t; if not, errno is EOVERFLOW. */
+static int fits_time_t(int64_t seconds) {
+  if ((int64_t)(time_t)seconds == seconds) return 1;
+  errno = EOVERFLOW;
+  return 0;
+}
+
 static int is_wall_clock(clockid_t id) {
   return id == CLOCK_REALTIME || id == CLOCK_REALTIME_COARSE;
 }
@@ -57,6 +69,7 @@ static void* next(const char* name) { return dlsym(RTLD_NEXT, name); }
 int clock_gettime(clockid_t id, struct timespec* ts) {
   int64_t seconds;
   if (is_wall_clock(id) && frozen(&seconds)) {
+    if (!fits_time_t(seconds)) return -1;
     ts->tv_sec = (time_t)seconds;
     ts->tv_nsec = 0;
     return 0;
@@ -81,6 +94,7 @@ int __clock_gettime64(clockid_t id, struct timespec64* ts) {
 int gettimeofday(struct timeval* tv, void* tz) {
   int64_t seconds;
   if (frozen(&seconds)) {
+    if (!fits_time_t(seconds)) return -1;
     tv->tv_sec = (time_t)seconds;
     tv->tv_usec = 0;
     return 0;
@@ -104,6 +118,7 @@ int __gettimeofday64(struct timeval64* tv, void* tz) {
 time_t time(time_t* out) {
   int64_t seconds;
   if (frozen(&seconds)) {
+    if (!fits_time_t(seconds)) return (time_t)-1;
     if (out != NULL) *out = (time_t)seconds;
     return (time_t)seconds;
   }

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Checks the Debian package of jetzt that cpack made in a build folder: its
 # files, its fields (architecture, section, a libc6 dependency found by
-# dpkg-shlibdeps, the version the program prints), the packaged manual page
-# and changelog, a stripped program of the right machine built with the
-# hardening a Debian package gets (hardening-check: PIE, stack protector,
-# RELRO, immediate binding), and lintian (errors and warnings fail,
-# informational tags are shown).
+# dpkg-shlibdeps, for armhf 2.34 or later, the version the program prints),
+# the packaged manual page and changelog, a stripped program of the right
+# machine built with the hardening a Debian package gets (hardening-check:
+# PIE, stack protector, RELRO, immediate binding), and lintian (errors and
+# warnings fail, informational tags are shown).
 # A cross build's program runs under JETZT_RUNNER (see expect.sh).
 # Usage: deb_package_test.sh BUILD_DIR DEBIAN_ARCHITECTURE (after cpack made
 # the one package BUILD_DIR/jetzt_*_DEBIAN_ARCHITECTURE.deb)
@@ -31,7 +31,13 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = jetzt ] || fail "Package: $(field Package)"
 [ "$(field Architecture)" = "$arch" ] || fail "Architecture: $(field Architecture), expected $arch"
 [ "$(field Section)" = utils ] || fail "Section: $(field Section)"
-[[ "$(field Depends)" == *"libc6 (>= "* ]] || fail "Depends (from dpkg-shlibdeps): $(field Depends)"
+libc=$(field Depends | sed -n 's/.*libc6 (>= \([^)]*\)).*/\1/p')
+[ -n "$libc" ] || fail "Depends (from dpkg-shlibdeps): $(field Depends)"
+# The 32-bit ARM program reads the clock and sizes files in 64 bits, through
+# entry points its C library has since 2.34.
+if [ "$arch" = armhf ] && ! dpkg --compare-versions "$libc" ge 2.34; then
+  fail "Depends: libc6 (>= $libc), the armhf program needs 2.34"
+fi
 printed=$(LC_ALL=C "${runner[@]}" "$build/jetzt" | sed -n 's/^jetzt V\([^ ]*\) .*/\1/p')
 [ "$(field Version)" = "$printed-1" ] ||
   fail "package version $(field Version), but the program prints V$printed"

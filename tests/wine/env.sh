@@ -39,8 +39,12 @@ JETZT_WINE_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # Runs a command that outlives its caller: no descriptor of the caller's
 # (pipes, locks) stays open in it, and it keeps the real clock also when
 # the caller runs under a frozen one (a frozen clock stalls the server).
+# File patterns are on here also for a caller that turned them off (set -f):
+# else no descriptor is closed, and a server that keeps the lock of wine_up
+# makes every later wine_up wait for ever.
 wine_detached() {
   (
+    set +f
     for fd in /proc/$BASHPID/fd/*; do
       fd=${fd##*/}
       [ "$fd" -le 2 ] || exec {fd}>&-
