@@ -116,6 +116,8 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
   set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/packaging/debian/stage.cmake)
   set(CPACK_JETZT_DEBIAN_DIR ${CMAKE_CURRENT_SOURCE_DIR}/packaging/debian)
   set(CPACK_JETZT_LICENSE ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE)
+  set(CPACK_JETZT_CXX ${CMAKE_CXX_COMPILER})  # what it links in goes into copyright
+  set(CPACK_JETZT_YEARS ${JETZT_YEARS})
   set(CPACK_JETZT_STRIP ${CMAKE_STRIP})  # the target's strip in a cross build
 elseif(WIN32)
   # `cpack` in one Windows build zips that build alone; the archive of both
