@@ -38,15 +38,20 @@ done <"$work/files"
 
 # --- Signatures ------------------------------------------------------------------
 if [ -n "$ca" ]; then
+  shopt -s nullglob
   mkdir "$work/programs"
-  for zip in "$release"/*.zip; do
+  zips=("$release"/*.zip) msis=("$release"/*.msi)
+  for zip in "${zips[@]}"; do
     unzip -q "$zip" '*.exe' -d "$work/programs/$(basename "$zip")"
   done
-  for msi in "$release"/*.msi; do
+  for msi in "${msis[@]}"; do
     msiextract -C "$work/programs/$(basename "$msi")" "$msi" >/dev/null
   done
-  mapfile -t signed < <(ls "$release"/*.msi; find "$work/programs" -name '*.exe' | LC_ALL=C sort)
-  [ "${#signed[@]}" -ge 6 ] || fail "signed files: ${signed[*]}, expected 2 installers and 4 programs"
+  mapfile -t programs < <(find "$work/programs" -name '*.exe' | LC_ALL=C sort)
+  # Two programs in an archive, one in an installer.
+  [ "${#programs[@]}" = $((2 * ${#zips[@]} + ${#msis[@]})) ] ||
+    fail "programs: ${programs[*]#"$work/programs/"}; expected 2 in each archive, 1 in each installer"
+  signed=("${msis[@]}" "${programs[@]}")
   for file in "${signed[@]}"; do
     name=${file#"$work/programs/"}
     name=${name#"$release/"}
