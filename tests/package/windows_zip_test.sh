@@ -39,9 +39,10 @@ tr -d '\r' <"$tree/LICENSE.txt" | cmp -s - "$root/LICENSE" ||
 # ships it.
 tr -d '\r' <"$tree/THIRD-PARTY-NOTICES.txt" >"$work/notices"
 while IFS='|' read -r heading first last; do
+  # A part ends where the next heading's underline starts.
   awk -v heading="$heading" -v first="$first" -v last="$last" '
-    $0 ~ "^" heading { part = 1; next }
-    part && /^[0-9]\. / { exit }
+    $0 ~ "^" heading { part = 1; getline; next }
+    part && /^==+$/ { exit }
     part && $0 == first { text = 1 }
     text && $0 == last { found = 1; exit }
     END { exit !found }' "$work/notices" ||
