@@ -172,47 +172,60 @@ def check_parts(what, name, parts):
             fault(f"{what}: {name}: {part} has no version")
 
 
-def check_spdx(path, schemas, packages):
+def load_bill(path, schemas, schema):
     with open(path, encoding="utf-8") as stream:
         document = json.load(stream)
-    what = os.path.basename(path)
-    schemas.check(what, document, os.path.join("spdx-2.3", "spdx-schema.json"))
+    schemas.check(os.path.basename(path), document, schema)
+    return document
+
+
+def check_bill(what, packages, files, holds_of):
+    """files: (name, id, SHA-256) of each file the bill lists; holds_of(id):
+    name -> (version, licence) of the parts it says the file holds."""
+    listed = {}
+    for name, ref, digest in files:
+        listed.setdefault(name, []).append((ref, digest))
+    check_listed(what, listed, packages)
+    for name, entries in listed.items():
+        check_parts(what, name, holds_of(entries[0][0]))
+
+
+def check_spdx(path, schemas, packages):
+    document = load_bill(path, schemas, os.path.join("spdx-2.3", "spdx-schema.json"))
     by_id = {p.get("SPDXID"): p for p in document.get("packages", [])}
-    files = {}
-    for package in by_id.values():
-        if "packageFileName" in package:
-            sums = {c["algorithm"]: c["checksumValue"] for c in package.get("checksums", [])}
-            files.setdefault(package["packageFileName"], []).append((package["SPDXID"], sums.get("SHA256")))
-    check_listed(what, files, packages)
-    for name, entries in files.items():
-        holds = {}
-        for relation in document.get("relationships", []):
-            if relation.get("spdxElementId") == entries[0][0] and relation.get("relationshipType") == "CONTAINS":
-                part = by_id.get(relation.get("relatedSpdxElement"), {})
-                holds[part.get("name")] = (part.get("versionInfo"), part.get("licenseDeclared"))
-        check_parts(what, name, holds)
+
+    def sha256_of(package):
+        return {c["algorithm"]: c["checksumValue"] for c in package.get("checksums", [])}.get("SHA256")
+
+    def holds_of(ref):
+        parts = [by_id.get(r.get("relatedSpdxElement"), {}) for r in document.get("relationships", [])
+                 if r.get("spdxElementId") == ref and r.get("relationshipType") == "CONTAINS"]
+        return {p.get("name"): (p.get("versionInfo"), p.get("licenseDeclared")) for p in parts}
+
+    check_bill(os.path.basename(path), packages,
+               [(p["packageFileName"], ref, sha256_of(p)) for ref, p in by_id.items() if "packageFileName" in p],
+               holds_of)
 
 
 def check_cyclonedx(path, schemas, packages):
-    with open(path, encoding="utf-8") as stream:
-        document = json.load(stream)
-    what = os.path.basename(path)
-    schemas.check(what, document, os.path.join("cyclonedx-1.6", "bom-1.6.schema.json"))
+    document = load_bill(path, schemas, os.path.join("cyclonedx-1.6", "bom-1.6.schema.json"))
     by_ref = {c.get("bom-ref"): c for c in document.get("components", [])}
-    files = {}
-    for component in by_ref.values():
-        if component.get("type") == "file":
-            sums = {h["alg"]: h["content"] for h in component.get("hashes", [])}
-            files.setdefault(component["name"], []).append((component["bom-ref"], sums.get("SHA-256")))
-    check_listed(what, files, packages)
     depends = {d.get("ref"): d.get("dependsOn", []) for d in document.get("dependencies", [])}
-    for name, entries in files.items():
-        holds = {}
-        for ref in depends.get(entries[0][0], []):
-            part = by_ref.get(ref, {})
-            licences = [entry.get("expression") for entry in part.get("licenses", [])]
-            holds[part.get("name")] = (part.get("version"), licences[0] if len(licences) == 1 else licences)
-        check_parts(what, name, holds)
+
+    def sha256_of(component):
+        return {h["alg"]: h["content"] for h in component.get("hashes", [])}.get("SHA-256")
+
+    def licence_of(component):
+        licences = [entry.get("expression") for entry in component.get("licenses", [])]
+        return licences[0] if len(licences) == 1 else licences
+
+    def holds_of(ref):
+        parts = [by_ref.get(r, {}) for r in depends.get(ref, [])]
+        return {p.get("name"): (p.get("version"), licence_of(p)) for p in parts}
+
+    check_bill(os.path.basename(path), packages,
+               [(c["name"], ref, sha256_of(c)) for ref, c in by_ref.items() if c.get("type") == "file"],
+               holds_of)
 
 
 def check_listed(what, files, packages):
