@@ -46,6 +46,9 @@ build() {  # build PRESET: configure and build it, tests off
 cache() {  # cache PRESET NAME: a setting of the preset's build
   sed -n "s/^$2:[A-Z]*=//p" "$releases/$1/CMakeCache.txt"
 }
+cpack_setting() {  # cpack_setting PRESET NAME: a setting of its packages
+  sed -n "s/^set($2 \"\(.*\)\")$/\1/p" "$releases/$1/CPackConfig.cmake"
+}
 # What the release's bills of materials and manifests are made from.
 meta=$releases/metadata
 parts_of() {  # parts_of FILE PRESET...: the tool chain's parts in FILE
@@ -57,9 +60,9 @@ parts_of() {  # parts_of FILE PRESET...: the tool chain's parts in FILE
 settings_of() {  # settings_of PRESET: version, addresses and vendor, once
   [ ! -s "$meta/settings" ] || return 0
   local version website
-  version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$releases/$1/CPackConfig.cmake")
+  version=$(cpack_setting "$1" CPACK_PACKAGE_VERSION)
   website=$(cache "$1" JETZT_WEBSITE)
-  printf '%s\n' "version=$version" "website=$website" "vendor=The jetzt authors" \
+  printf '%s\n' "version=$version" "website=$website" "vendor=$(cpack_setting "$1" CPACK_PACKAGE_VENDOR)" \
     "url=${JETZT_RELEASE_URL:-$website/releases/$version}" "epoch=$SOURCE_DATE_EPOCH" >"$meta/settings"
 }
 deb() {  # deb PRESET: its Debian package into $out
@@ -90,7 +93,7 @@ for group in "${groups[@]}"; do
     msi)
       for preset in windows-x86 windows-x64; do
         build "$preset"
-        version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$releases/$preset/CPackConfig.cmake")
+        version=$(cpack_setting "$preset" CPACK_PACKAGE_VERSION)
         packaging/windows/msi.sh "$releases/$preset" "$out/jetzt-$version-$preset.msi"
         parts_of "jetzt-$version-$preset.msi" "$preset"
         settings_of "$preset"
