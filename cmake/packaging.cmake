@@ -29,7 +29,7 @@ if(WIN32)
   target_sources(jetzt PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/generated/jetzt.rc)
 
   # The program in a folder named for its machine, beside it the German
-  # text and the license, both with CR LF for Notepad: installing the 32-bit
+  # text, the license and the third-party notices, all with CR LF for Notepad: installing the 32-bit
   # and the 64-bit build into one folder gives the archive's tree.
   if(CMAKE_SIZEOF_VOID_P EQUAL 8)
     set(JETZT_WINDOWS_MACHINE x86_64)
@@ -42,7 +42,16 @@ if(WIN32)
   string(REPLACE "\n" "\r\n" license "${license}")
   file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/generated/LICENSE.txt "${license}")
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS LICENSE)
+  # What the tool chain links into the program (-static), with its
+  # licences: read from the tool chain's files, CR LF as the other texts.
+  execute_process(COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/packaging/third_party.sh notices
+                          ${CMAKE_CXX_COMPILER}
+                  OUTPUT_VARIABLE notices COMMAND_ERROR_IS_FATAL ANY)
+  string(REPLACE "\n" "\r\n" notices "${notices}")
+  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/generated/THIRD-PARTY-NOTICES.txt "${notices}")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS packaging/third_party.sh)
   install(FILES packaging/windows/LIESMICH.txt ${CMAKE_CURRENT_BINARY_DIR}/generated/LICENSE.txt
+          ${CMAKE_CURRENT_BINARY_DIR}/generated/THIRD-PARTY-NOTICES.txt
           DESTINATION .)
 
   # The installer's source (packaging/windows/msi.sh makes the .msi). Each
@@ -76,6 +85,11 @@ else()
           DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES README.md LIESMICH.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
 endif()
+
+# The compiler whose tool chain links its parts into the program: the
+# release's bill of materials names them (tools/release.sh). A toolchain
+# file's compiler is not in the cache by itself.
+set(JETZT_CXX_COMPILER ${CMAKE_CXX_COMPILER} CACHE INTERNAL "C++ compiler of the program")
 
 set(CPACK_PACKAGE_NAME jetzt)
 set(CPACK_PACKAGE_VERSION ${JETZT_VERSION})
@@ -116,6 +130,8 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
   set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/packaging/debian/stage.cmake)
   set(CPACK_JETZT_DEBIAN_DIR ${CMAKE_CURRENT_SOURCE_DIR}/packaging/debian)
   set(CPACK_JETZT_LICENSE ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE)
+  set(CPACK_JETZT_CXX ${CMAKE_CXX_COMPILER})  # what it links in goes into copyright
+  set(CPACK_JETZT_YEARS ${JETZT_YEARS})
   set(CPACK_JETZT_STRIP ${CMAKE_STRIP})  # the target's strip in a cross build
 elseif(WIN32)
   # `cpack` in one Windows build zips that build alone; the archive of both

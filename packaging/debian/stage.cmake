@@ -15,11 +15,12 @@ foreach(page IN LISTS manual_pages)
   execute_process(COMMAND gzip -9nf "${page}" COMMAND_ERROR_IS_FATAL ANY)
 endforeach()
 
-file(READ "${CPACK_JETZT_LICENSE}" license)
-file(WRITE "${root}/share/doc/jetzt/copyright"
-  "jetzt, prints the current date and time in German.\n"
-  "Contact: ${CPACK_PACKAGE_CONTACT}\n\n"
-  "License: MIT\n\n${license}")
+# copyright-format 1.0: the project's licence, and what the tool chain
+# links into the program with its licence, from the tool chain's own files.
+execute_process(COMMAND "${CPACK_JETZT_SOURCE_DIR}/packaging/third_party.sh" copyright
+                        "${CPACK_JETZT_CXX}" "${CPACK_JETZT_LICENSE}" "${CPACK_PACKAGE_CONTACT}"
+                        "${CPACK_PACKAGE_HOMEPAGE_URL}" "${CPACK_JETZT_YEARS}"
+                OUTPUT_FILE "${root}/share/doc/jetzt/copyright" COMMAND_ERROR_IS_FATAL ANY)
 
 # Modes 644 whatever the checkout's umask gave the sources.
 configure_file("${CPACK_JETZT_DEBIAN_DIR}/changelog.in"

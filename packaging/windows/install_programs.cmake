@@ -3,7 +3,7 @@
 # that build into CPack's staging folder, stripped where CPack strips. An
 # install through CPACK_INSTALL_CMAKE_PROJECTS would first build the
 # "preinstall" target, which is every target of the build, the tests too.
-# JETZT_ZIP_BUILDS: the build folders, from zip.cmake.
+# JETZT_ZIP_BUILDS: the build folders, JETZT_SIGN: sign.sh, from zip.cmake.
 foreach(jetzt_dir IN LISTS JETZT_ZIP_BUILDS)
   execute_process(COMMAND ${CMAKE_COMMAND} --build ${jetzt_dir} --target jetzt
                   RESULT_VARIABLE jetzt_result)
@@ -21,3 +21,14 @@ foreach(jetzt_dir IN LISTS JETZT_ZIP_BUILDS)
     message(FATAL_ERROR "${jetzt_dir}: installing failed (${jetzt_result})")
   endif()
 endforeach()
+
+# Given a signing identity (sign.sh), each program is signed after it is
+# stripped, before it is packed.
+execute_process(COMMAND ${JETZT_SIGN} --enabled RESULT_VARIABLE jetzt_result)
+if(jetzt_result EQUAL 0)
+  file(GLOB jetzt_programs ${CMAKE_INSTALL_PREFIX}/*/jetzt.exe)
+  execute_process(COMMAND ${JETZT_SIGN} ${jetzt_programs} RESULT_VARIABLE jetzt_result)
+endif()
+if(NOT jetzt_result MATCHES "^[01]$")
+  message(FATAL_ERROR "signing the programs failed (${jetzt_result})")
+endif()

@@ -11,6 +11,8 @@
 # upgrade code, the version and SOURCE_DATE_EPOCH (the caller's, else the
 # time of the source's last commit), and that time is every file's time and
 # the clock wixl and msibuild read (faketime).
+# Given a signing identity (sign.sh), the program is signed before it is
+# packed, and the installer when it is made, both at that time.
 # Usage: msi.sh BUILD_DIR OUTPUT.msi
 set -euo pipefail
 build=$1 out=$2
@@ -36,6 +38,10 @@ else
   echo "msi.sh: $build: no Windows program installed" >&2
   exit 1
 fi
+sign=$(dirname "$0")/sign.sh
+signing=0
+"$sign" --enabled && signing=1 || [ $? = 1 ] || exit 1
+[ "$signing" = 0 ] || SOURCE_DATE_EPOCH=$epoch "$sign" "$stage"/*/jetzt.exe
 out=$(realpath -m "$out")
 wxs=$(realpath "$build/generated/jetzt.wxs")
 
@@ -54,6 +60,10 @@ at_epoch msibuild "$out" \
   -q "INSERT INTO \`InstallExecuteSequence\` (\`Action\`, \`Sequence\`) VALUES ('RemoveEnvironmentStrings', 3300)" \
   -q "INSERT INTO \`InstallExecuteSequence\` (\`Action\`, \`Sequence\`) VALUES ('WriteEnvironmentStrings', 5200)"
 # msibuild -s sets subject, author, template and package code together.
+# wixl writes language 1033 into the template ("x64;1033") whatever the
+# product's: the template takes the product's language.
 summary() { msiinfo suminfo "$out" | sed -n "s/^$1: //p"; }
-at_epoch msibuild "$out" -s "$(summary Subject)" "$(summary Author)" "$(summary Template)" \
-  "{$package_code}"
+template=$(summary Template)
+at_epoch msibuild "$out" -s "$(summary Subject)" "$(summary Author)" \
+  "${template%%;*};$(attribute Language)" "{$package_code}"
+[ "$signing" = 0 ] || SOURCE_DATE_EPOCH=$epoch "$sign" "$out"

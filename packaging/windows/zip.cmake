@@ -5,6 +5,7 @@
 #   jetzt-1.01-windows/x86_64/jetzt.exe
 #   jetzt-1.01-windows/LIESMICH.txt
 #   jetzt-1.01-windows/LICENSE.txt
+#   jetzt-1.01-windows/THIRD-PARTY-NOTICES.txt
 #
 # Configure both presets first (build/windows-x86, build/windows-x64; the
 # program is built here if it is not yet), then, from the source folder:
@@ -36,4 +37,5 @@ set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 # would: a build configured with its tests packs without compiling them.
 set(CPACK_INSTALL_CMAKE_PROJECTS "")
 set(JETZT_ZIP_BUILDS ${jetzt_x86} ${jetzt_x64})
+set(JETZT_SIGN ${CMAKE_CURRENT_LIST_DIR}/sign.sh)
 set(CPACK_INSTALL_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/install_programs.cmake)

@@ -7,6 +7,8 @@
 #   need_command perl perl                  # COMMAND DEBIAN-PACKAGE
 #   need_locale de_DE.ISO-8859-1            # LANGUAGE_TERRITORY.CHARSET
 #   need_file /usr/lib/wine/wine64 wine64   # FILE DEBIAN-PACKAGE
+#   need_python_module yaml python3-yaml    # MODULE DEBIAN-PACKAGE, for
+#                                           # Debian's /usr/bin/python3
 #   need_program build/default/jetzt        # the program under test
 #   need_fake_clock                         # the frozen clock (freeze)
 #   need_made "tools/test.sh package" build/release/jetzt_*.deb
@@ -22,6 +24,11 @@ need_command() {  # need_command COMMAND PACKAGE
 
 need_file() {  # need_file FILE PACKAGE
   [ -e "$1" ] || { needs_missing+=("$1"); needs_packages+=("$2"); needs_installable=1; }
+}
+
+need_python_module() {  # need_python_module MODULE PACKAGE
+  /usr/bin/python3 -c "import $1" >/dev/null 2>&1 ||
+    { needs_missing+=("Python module $1"); needs_packages+=("$2"); needs_installable=1; }
 }
 
 need_program() {  # need_program PATH

@@ -15,6 +15,7 @@ build=$1 arch=$2
 need_command dpkg-deb dpkg
 need_command lintian lintian
 need_command hardening-check devscripts
+need_python_module debian python3-debian
 need_program "$build/jetzt"
 need_made "cpack in $build (tools/test.sh makes it in its stage)" "$build"/jetzt_*_"$arch".deb
 begin
@@ -63,7 +64,15 @@ esac
 "$e2e_dir/linux_hardening_test.sh" "$work/deb/usr/bin/jetzt" >"$work/hardening" 2>&1 ||
   fail "hardening-check: $(cat "$work/hardening")"
 
+# The copyright file as Debian's parser of copyright-format 1.0 reads it:
+# every licence with its text, the program's paragraph naming the GCC
+# runtime libraries linked into it; lintian has no copyright tag for it.
+/usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/deb_copyright_check.py" \
+  "$work/deb/usr/share/doc/jetzt/copyright" usr/bin/jetzt >"$work/copyright" ||
+  { fail "copyright:"; cat "$work/copyright"; }
+
 lintian --display-info --fail-on error,warning "$deb" >"$work/lintian" 2>&1 || fail "lintian"
 grep -v 'running with root privileges' "$work/lintian" || true
+grep -E '^[A-Z]: jetzt: [^ ]*(copyright|dep5)' "$work/lintian" && fail "lintian: copyright tags"
 
 expect_summary "$deb checked"

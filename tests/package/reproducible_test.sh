@@ -6,12 +6,19 @@
 # off. The Debian package, the Windows archive and installers, SHA256SUMS
 # and the four programs (jetzt default and static, jetzt.exe 32- and
 # 64-bit) must be the same bytes; where they differ diffoscope shows how.
+# Both releases are signed with one throw-away identity, a CA and a
+# code-signing certificate that openssl makes here for this run alone; the
+# first release is then checked as a user takes it (release_test.sh: the
+# checksums, every signature against that CA, the bills of materials and
+# the manifests).
 # Usage: reproducible_test.sh (from anywhere in the checkout)
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/../e2e/opening.sh"
 need_command git git
 need_command diffoscope diffoscope-minimal
 need_command wixl wixl
+need_command openssl openssl
+need_command osslsigncode osslsigncode
 begin
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
 commit=$(git rev-parse HEAD)
@@ -30,6 +37,37 @@ build_in() {  # build_in NAME: clone, build, collect into $work/NAME.out
   cp "$src/build/dist/windows-x64/jetzt.exe" "$out/programs/jetzt-x64.exe"
 }
 
+# The signing identity: a CA, and a code-signing certificate it issued,
+# with its key in a PKCS#12 file under a password.
+identity() {
+  cat >"$work/openssl.cnf" <<'EOF'
+[req]
+distinguished_name = name
+[name]
+[ca]
+basicConstraints = critical, CA:TRUE
+keyUsage = critical, keyCertSign, cRLSign
+subjectKeyIdentifier = hash
+[signer]
+basicConstraints = critical, CA:FALSE
+keyUsage = critical, digitalSignature
+extendedKeyUsage = codeSigning
+subjectKeyIdentifier = hash
+authorityKeyIdentifier = keyid
+EOF
+  local config=(-config "$work/openssl.cnf")
+  openssl req -x509 -newkey rsa:2048 -noenc -keyout "$work/ca.key" -out "$work/ca.pem" -days 2 \
+    -subj '/CN=jetzt test CA' "${config[@]}" -extensions ca &&
+  openssl req -newkey rsa:2048 -noenc -keyout "$work/signer.key" -out "$work/signer.csr" \
+    -subj '/CN=jetzt test signer' "${config[@]}" &&
+  openssl x509 -req -in "$work/signer.csr" -CA "$work/ca.pem" -CAkey "$work/ca.key" -set_serial 2 \
+    -days 2 -out "$work/signer.pem" -extfile "$work/openssl.cnf" -extensions signer &&
+  openssl pkcs12 -export -inkey "$work/signer.key" -in "$work/signer.pem" -certfile "$work/ca.pem" \
+    -out "$work/signer.p12" -passout pass:throw-away
+}
+identity >"$work/identity.log" 2>&1 || { cat "$work/identity.log"; echo "FAIL: making the signing identity"; exit 1; }
+export JETZT_SIGN_PKCS12=$work/signer.p12 JETZT_SIGN_PASSWORD=throw-away
+
 build_in first
 (umask 0002 && TZ=Pacific/Kiritimati build_in second)
 
@@ -39,4 +77,7 @@ else
   fail "two builds of $commit differ:"
   diffoscope --no-progress --exclude-directory-metadata=recursive --text - "$work/first.out" "$work/second.out" | head -300 || true
 fi
-expect_summary "two builds of $commit are byte-identical"
+"$(dirname "${BASH_SOURCE[0]}")/release_test.sh" "$work/first.out" "$work/ca.pem" >"$work/release" 2>&1 ||
+  fail "the signed release:"
+cat "$work/release"
+expect_summary "two builds of $commit are byte-identical, signed and checked"

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Checks Windows installers under Wine, one after the other in a Wine
 # prefix of their own. For each: the .msi carries the version and the fixed
-# upgrade code of its architecture; msiexec /i /qn installs jetzt.exe,
-# LIESMICH.txt and LICENSE.txt into Program Files\jetzt (Program Files
-# (x86)\jetzt for the 32-bit package) and that folder onto the system PATH,
+# upgrade code of its architecture, and its summary information the
+# product's language; msiexec /i /qn installs jetzt.exe, LIESMICH.txt,
+# LICENSE.txt and THIRD-PARTY-NOTICES.txt into Program Files\jetzt (Program
+# Files (x86)\jetzt for the 32-bit package) and that folder onto the system PATH,
 # so that a Wine cmd finds `jetzt` by name; msiexec /x /qn removes the
 # files, the folder, the PATH entry and the product's uninstall entry.
 # cmd runs each program by name: the 64-bit cmd the 64-bit one, the 32-bit
@@ -49,6 +50,11 @@ check_package() {  # check_package x86|x64 PACKAGE.msi
   [ "$(property ProductVersion)" = 1.1.0 ] || fail "$arch: ProductVersion $(property ProductVersion)"
   [ "$(property UpgradeCode)" = "$upgrade" ] || fail "$arch: UpgradeCode $(property UpgradeCode), expected $upgrade"
   product=$(property ProductCode)
+  # Windows Installer takes the package's language from the Template of the
+  # summary information ("x64;1031").
+  template=$(msiinfo suminfo "$msi" | sed -n 's/^Template: //p')
+  [ "${template#*;}" = "$(property ProductLanguage)" ] ||
+    fail "$arch: summary information Template: $template, the product's language is $(property ProductLanguage)"
   msiinfo export "$msi" Environment | tr -d '\r' |
     grep -qP '^PathEntry\t=-\*PATH\t\[~\];\[INSTALLDIR\]\tProgram$' ||
     fail "$arch: no Environment row that appends the folder to the system PATH"
@@ -60,7 +66,7 @@ check_package() {  # check_package x86|x64 PACKAGE.msi
   expect_rc "$arch: msiexec /i" 0
   "$WINESERVER" -w
   (cd "$installed" 2>/dev/null && ls) >"$work/files"
-  printf '%s\n' LICENSE.txt LIESMICH.txt jetzt.exe >"$work/expected"
+  printf '%s\n' LICENSE.txt LIESMICH.txt THIRD-PARTY-NOTICES.txt jetzt.exe >"$work/expected"
   diff -u "$work/expected" "$work/files" || fail "$arch: files in $folder\\jetzt"
   path_after=$(path_value)
   [ "$path_after" = "$path_before;C:\\$folder\\jetzt\\" ] ||

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Checks the Windows archive that packaging/windows/zip.cmake makes: exactly
-# the two programs, the German text and the license under one folder named
-# as the archive; the programs are the built ones, stripped, each still a
-# console program with its version resource; the texts are the project's,
-# with CR LF on every line.
+# the two programs, the German text, the license and the third-party
+# notices under one folder named as the archive; the programs are the built
+# ones, stripped, each still a console program with its version resource;
+# the texts are the project's, with CR LF on every line; the notices name
+# each library linked into the programs with its version and its licence
+# in full.
 # Usage: windows_zip_test.sh ARCHIVE_DIR X86_BUILD_DIR X64_BUILD_DIR (the
 # one ARCHIVE_DIR/jetzt-*-windows.zip that
 # `cpack --config packaging/windows/zip.cmake -B ARCHIVE_DIR` made)
@@ -18,17 +20,42 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 
 top=$(basename "$zip" .zip)
 unzip -Z1 "$zip" | grep -v '/$' | sort >"$work/listed" || { echo "FAIL: unzip -Z1 $zip"; exit 1; }
-printf "$top/%s\n" LICENSE.txt LIESMICH.txt i686/jetzt.exe x86_64/jetzt.exe >"$work/expected"
+printf "$top/%s\n" LICENSE.txt LIESMICH.txt THIRD-PARTY-NOTICES.txt i686/jetzt.exe x86_64/jetzt.exe \
+  >"$work/expected"
 diff -u "$work/expected" "$work/listed" || fail "files in $zip"
 unzip -q "$zip" -d "$work/x" || { echo "FAIL: unzip $zip"; exit 1; }
 tree=$work/x/$top
 
-"$root/tests/docs/crlf_lines_test.sh" "$tree/LIESMICH.txt" "$tree/LICENSE.txt" >"$work/crlf" ||
+"$root/tests/docs/crlf_lines_test.sh" "$tree/LIESMICH.txt" "$tree/LICENSE.txt" \
+  "$tree/THIRD-PARTY-NOTICES.txt" >"$work/crlf" ||
   { fail "line ends:"; cat "$work/crlf"; }
 cmp -s "$tree/LIESMICH.txt" "$root/packaging/windows/LIESMICH.txt" ||
   fail "LIESMICH.txt is not packaging/windows/LIESMICH.txt"
 tr -d '\r' <"$tree/LICENSE.txt" | cmp -s - "$root/LICENSE" ||
   fail "LICENSE.txt is not LICENSE with CR LF"
+
+# The notices: under each part's heading (with its version) its licence,
+# from the licence's first line to its last; the GPL in full, as Debian
+# ships it.
+tr -d '\r' <"$tree/THIRD-PARTY-NOTICES.txt" >"$work/notices"
+while IFS='|' read -r heading first last; do
+  # A part ends where the next heading's underline starts.
+  awk -v heading="$heading" -v first="$first" -v last="$last" '
+    $0 ~ "^" heading { part = 1; getline; next }
+    part && /^==+$/ { exit }
+    part && $0 == first { text = 1 }
+    text && $0 == last { found = 1; exit }
+    END { exit !found }' "$work/notices" ||
+    fail "THIRD-PARTY-NOTICES.txt: under \"$heading\" no licence from \"$first\" to \"$last\""
+done <<'EOF'
+1\. winpthreads [0-9.]+ |Permission is hereby granted, free of charge, to any person obtaining|SOFTWARE.
+1\. winpthreads [0-9.]+ | * Neither the name of Lockless Inc. nor the names of its|POSSIBILITY OF SUCH DAMAGE.
+2\. mingw-w64 runtime [0-9.]+$|Redistribution and use in source and binary forms, with or without|EVEN IF ADVISED OF THE POSSIBILITY OF SUCH DAMAGE.
+3\. libgcc, libstdc\+\+ and libssp \(GCC [0-9]|GCC RUNTIME LIBRARY EXCEPTION|requirements of the license of GCC.
+EOF
+gpl=/usr/share/common-licenses/GPL-3
+[[ "$(cat "$work/notices")" == *"$(cat "$gpl")"* ]] ||
+  fail "THIRD-PARTY-NOTICES.txt: not the whole of $gpl"
 
 # The programs: the built ones, stripped by the strip of their own build.
 # Strip stamps the PE header with the time it writes the file (or with

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Checks a release folder as tools/release.sh writes it, the way a user or a
+# company's software desk takes it:
+# - `sha256sum -c SHA256SUMS` passes, and every other file of the folder has
+#   exactly one line in it (SHA256SUMS none);
+# - given the CA of the signing identity: every Authenticode signature
+#   verifies against it (osslsigncode verify): both installers, both
+#   programs in the archive and the program inside each installer;
+# - the bills of materials and the winget and Scoop manifests match their
+#   published schemas and the files beside them (validate_release.py).
+# Usage: release_test.sh RELEASE_DIR [CA_CERTIFICATE.pem]
+set -u
+release=$1 ca=${2-}
+. "$(dirname "${BASH_SOURCE[0]}")/../e2e/opening.sh"
+need_command sha256sum coreutils
+need_command unzip unzip
+need_command msiextract msitools
+need_python_module jsonschema python3-jsonschema
+need_python_module yaml python3-yaml
+[ -z "$ca" ] || need_command osslsigncode osslsigncode
+need_made "tools/release.sh -o $release" "$release/SHA256SUMS"
+begin
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+# --- SHA256SUMS -----------------------------------------------------------------
+(cd "$release" && sha256sum --strict -c SHA256SUMS) >"$work/sums" 2>&1 ||
+  { fail "sha256sum -c SHA256SUMS:"; cat "$work/sums"; }
+(cd "$release" && find . -maxdepth 1 -type f -printf '%P\n' | LC_ALL=C sort) >"$work/files"
+# The name after the hash and its two separators, each file as often as listed.
+while read -r file; do
+  lines=$(sed 's/^[0-9a-f]\{64\} [ *]//' "$release/SHA256SUMS" | grep -cxF -- "$file")
+  if [ "$file" = SHA256SUMS ]; then
+    [ "$lines" = 0 ] || fail "SHA256SUMS lists itself"
+  else
+    [ "$lines" = 1 ] || fail "SHA256SUMS lists $file $lines times"
+  fi
+done <"$work/files"
+
+# --- Signatures ------------------------------------------------------------------
+if [ -n "$ca" ]; then
+  shopt -s nullglob
+  mkdir "$work/programs"
+  zips=("$release"/*.zip) msis=("$release"/*.msi)
+  for zip in "${zips[@]}"; do
+    unzip -q "$zip" '*.exe' -d "$work/programs/$(basename "$zip")"
+  done
+  for msi in "${msis[@]}"; do
+    msiextract -C "$work/programs/$(basename "$msi")" "$msi" >/dev/null
+  done
+  mapfile -t programs < <(find "$work/programs" -name '*.exe' | LC_ALL=C sort)
+  # Two programs in an archive, one in an installer.
+  [ "${#programs[@]}" = $((2 * ${#zips[@]} + ${#msis[@]})) ] ||
+    fail "programs: ${programs[*]#"$work/programs/"}; expected 2 in each archive, 1 in each installer"
+  signed=("${msis[@]}" "${programs[@]}")
+  for file in "${signed[@]}"; do
+    name=${file#"$work/programs/"}
+    name=${name#"$release/"}
+    if ! osslsigncode verify -CAfile "$ca" -in "$file" >"$work/verify" 2>&1; then
+      fail "signature of $name:"
+      tail -n 5 "$work/verify"
+    elif ! grep -q '^Message digest algorithm *: SHA256' "$work/verify"; then
+      fail "signature of $name: not SHA-256"
+    fi
+  done
+fi
+
+# --- Bills of materials and manifests ----------------------------------------------
+/usr/bin/python3 "$here/validate_release.py" "$release" "$here/schemas" >"$work/validate" 2>&1 ||
+  { fail "bills of materials and manifests:"; cat "$work/validate"; }
+
+expect_summary "release $release: $(paste -sd ' ' "$work/files")"
