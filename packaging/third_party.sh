@@ -149,8 +149,9 @@ gpl3() {
 underline() { echo "$1"; echo "$1" | sed 's/./=/g'; }
 notices() {
   [ "$system" = windows ] || die "notices: for a Windows build"
-  local mingw gcc exception_file gcc_package versions
-  mingw=$(copyright_file "$(archive_package libwinpthread.a)")
+  local mingw mingw_package gcc exception_file gcc_package versions
+  mingw_package=$(archive_package libwinpthread.a)
+  mingw=$(copyright_file "$mingw_package")
   gcc_package=$(archive_package libgcc.a)
   gcc=$(copyright_file "$gcc_package")
   versions=$(parts)
