@@ -44,15 +44,30 @@ if(WIN32)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS LICENSE)
   # What the tool chain links into the program (-static), with its
   # licences: read from the tool chain's files, CR LF as the other texts.
+  # Where they cannot be read (a tool chain that is not Debian's packages)
+  # the program still builds, but installing it, and so every package made
+  # from it, fails: nothing ships without the notices of what it links.
   execute_process(COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/packaging/third_party.sh notices
                           ${CMAKE_CXX_COMPILER}
-                  OUTPUT_VARIABLE notices COMMAND_ERROR_IS_FATAL ANY)
-  string(REPLACE "\n" "\r\n" notices "${notices}")
-  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/generated/THIRD-PARTY-NOTICES.txt "${notices}")
+                  OUTPUT_VARIABLE notices ERROR_VARIABLE notices_error
+                  RESULT_VARIABLE notices_result)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS packaging/third_party.sh)
+  set(notices_file ${CMAKE_CURRENT_BINARY_DIR}/generated/THIRD-PARTY-NOTICES.txt)
   install(FILES packaging/windows/LIESMICH.txt ${CMAKE_CURRENT_BINARY_DIR}/generated/LICENSE.txt
-          ${CMAKE_CURRENT_BINARY_DIR}/generated/THIRD-PARTY-NOTICES.txt
           DESTINATION .)
+  if(notices_result EQUAL 0)
+    string(REPLACE "\n" "\r\n" notices "${notices}")
+    file(WRITE ${notices_file} "${notices}")
+    install(FILES ${notices_file} DESTINATION .)
+  else()
+    file(REMOVE ${notices_file})
+    string(STRIP "${notices_error}" notices_error)
+    set(notices_missing "no THIRD-PARTY-NOTICES.txt: the notices of what the tool chain links \
+into the program cannot be read (${notices_error}). The program builds; installing and packaging \
+it need the tool chain's Debian packages.")
+    message(WARNING "${notices_missing}")
+    install(CODE "message(FATAL_ERROR [==[${notices_missing}]==])")
+  endif()
 
   # The installer's source (packaging/windows/msi.sh makes the .msi). Each
   # architecture has an upgrade code of its own that never changes; product

@@ -83,6 +83,10 @@ if(WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 8 AND CMAKE_CROSSCOMPILING_EMULATOR AND C
   set_tests_properties(windows_compare windows_examples PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 600)
   add_test(NAME windows_zip COMMAND ${ROOT}/tests/package/windows_zip_test.sh
                                     ${JETZT_BUILDS}/windows-zip ${x86} ${PROJECT_BINARY_DIR})
+  # A tool chain whose notices cannot be read builds the program and
+  # installs nothing without them.
+  add_test(NAME windows_notices_missing
+           COMMAND ${ROOT}/tests/package/windows_notices_missing_test.sh windows-x64)
   # The installers, made by packaging/windows/msi.sh into each build, in a
   # Wine prefix of their own.
   add_test(NAME msi COMMAND ${ROOT}/tests/package/windows_msi_test.sh
