@@ -24,11 +24,15 @@ endforeach()
 
 # Given a signing identity (sign.sh), each program is signed after it is
 # stripped, before it is packed.
+# --enabled answers 1 for no identity; the signing itself succeeds only
+# with 0.
 execute_process(COMMAND ${JETZT_SIGN} --enabled RESULT_VARIABLE jetzt_result)
 if(jetzt_result EQUAL 0)
   file(GLOB jetzt_programs ${CMAKE_INSTALL_PREFIX}/*/jetzt.exe)
   execute_process(COMMAND ${JETZT_SIGN} ${jetzt_programs} RESULT_VARIABLE jetzt_result)
-endif()
-if(NOT jetzt_result MATCHES "^[01]$")
-  message(FATAL_ERROR "signing the programs failed (${jetzt_result})")
+  if(NOT jetzt_result EQUAL 0)
+    message(FATAL_ERROR "signing the programs failed (${jetzt_result})")
+  endif()
+elseif(NOT jetzt_result EQUAL 1)
+  message(FATAL_ERROR "the signing identity is not usable (${jetzt_result})")
 endif()

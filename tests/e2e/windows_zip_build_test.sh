@@ -21,6 +21,7 @@ cat >"$work/project/CMakeLists.txt" <<'EOF'
 cmake_minimum_required(VERSION 3.25)
 project(jetzt VERSION 1.01 LANGUAGES C)
 add_executable(jetzt main.c)
+set_target_properties(jetzt PROPERTIES SUFFIX .exe)
 install(TARGETS jetzt RUNTIME DESTINATION ${MACHINE})
 add_custom_target(tests_stand_in ALL COMMAND ${CMAKE_COMMAND} -E false)
 set(CPACK_GENERATOR ZIP)
@@ -43,5 +44,20 @@ if [ "$rc" != 0 ]; then
 fi
 unzip -Z1 "$work/zip/jetzt-1.01-windows.zip" 2>/dev/null | grep -v '/$' | sort >"$work/listed"
 expect_bytes "the archive's files" "$work/listed" \
-  'jetzt-1.01-windows/i686/jetzt\njetzt-1.01-windows/x86_64/jetzt\n'
+  'jetzt-1.01-windows/i686/jetzt.exe\njetzt-1.01-windows/x86_64/jetzt.exe\n'
+
+# Given a signing identity, a signing that fails in any way fails the
+# packing: here osslsigncode says it signed and writes nothing. An archive
+# of unsigned programs must not come out of a signed release.
+mkdir "$work/bin"
+printf '#!/bin/sh\nexit 0\n' >"$work/bin/osslsigncode"
+chmod +x "$work/bin/osslsigncode"
+: >"$work/cert.pem"
+: >"$work/key.pem"
+rc=0
+(cd "$root" && PATH=$work/bin:$PATH JETZT_WINDOWS_BUILDS=$work/builds SOURCE_DATE_EPOCH=1767225600 \
+  JETZT_SIGN_CERT=$work/cert.pem JETZT_SIGN_KEY=$work/key.pem \
+  cpack --config packaging/windows/zip.cmake -B "$work/signed") >"$work/log" 2>&1 || rc=$?
+[ "$rc" != 0 ] || fail "cpack packed programs whose signing failed"
+[ -z "$(ls "$work/signed"/*.zip 2>/dev/null)" ] || fail "an archive of programs whose signing failed"
 expect_summary
