@@ -46,7 +46,9 @@ if(JETZT_TEST_LABEL STREQUAL "linux" AND NOT JETZT_STATIC AND NOT CMAKE_CROSSCOM
   # the release program's sources, also those no program-file check sees.
   add_test(NAME release_compile_flags
            COMMAND ${ROOT}/tests/package/release_compile_flags_test.sh ${release} ${ROOT})
-  set_tests_properties(install deb_package deb_install release_compile_flags
+  # The signing identity a release reads from its environment.
+  add_test(NAME signing_identity COMMAND ${ROOT}/tests/package/signing_identity_test.sh)
+  set_tests_properties(install deb_package deb_install release_compile_flags signing_identity
                        PROPERTIES LABELS package)
   set_tests_properties(deb_install PROPERTIES SKIP_RETURN_CODE 77 RESOURCE_LOCK dpkg)
 

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# The signing identity of a release, as packaging/windows/sign.sh reads it
+# from the environment: none (the release is unsigned, and says so), a
+# PKCS#12 file, or a certificate with its key. An identity given by halves,
+# twice, or naming a file that is not there is an error, and the release
+# stops before it builds anything: it never comes out unsigned when a
+# signature was asked for.
+# Usage: signing_identity_test.sh
+set -u
+. "$(dirname "${BASH_SOURCE[0]}")/../e2e/opening.sh"
+begin
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+# Only their presence counts here; the signing itself is checked on a real
+# release (release_test.sh).
+: >"$work/id.p12"
+: >"$work/cert.pem"
+: >"$work/key.pem"
+
+# status | message part | the identity's variables
+cases=(
+  "1||"
+  "0||JETZT_SIGN_PKCS12=$work/id.p12"
+  "0||JETZT_SIGN_PKCS12=$work/id.p12 JETZT_SIGN_PASSWORD=secret"
+  "0||JETZT_SIGN_CERT=$work/cert.pem JETZT_SIGN_KEY=$work/key.pem"
+  "2|no such file|JETZT_SIGN_PKCS12=$work/missing.p12"
+  "2|no such file|JETZT_SIGN_CERT=$work/missing.pem JETZT_SIGN_KEY=$work/key.pem"
+  "2|go together|JETZT_SIGN_CERT=$work/cert.pem"
+  "2|go together|JETZT_SIGN_KEY=$work/key.pem"
+  "2|give one identity|JETZT_SIGN_PKCS12=$work/id.p12 JETZT_SIGN_CERT=$work/cert.pem"
+)
+unset JETZT_SIGN_PKCS12 JETZT_SIGN_CERT JETZT_SIGN_KEY JETZT_SIGN_PASSWORD
+for entry in "${cases[@]}"; do
+  IFS='|' read -r want message variables <<<"$entry"
+  status=0
+  # shellcheck disable=SC2086 # the variables are words
+  env $variables "$root/packaging/windows/sign.sh" --enabled >"$work/out" 2>&1 || status=$?
+  [ "$status" = "$want" ] || fail "sign.sh --enabled with '${variables}': status $status, not $want"
+  if [ -n "$message" ]; then
+    grep -qF "$message" "$work/out" || fail "sign.sh --enabled with '${variables}': says '$(cat "$work/out")'"
+  else
+    [ ! -s "$work/out" ] || fail "sign.sh --enabled with '${variables}': says '$(cat "$work/out")'"
+  fi
+done
+
+# Half an identity stops the release at once: no release folder, nothing
+# built.
+status=0
+JETZT_SIGN_CERT=$work/cert.pem "$root/tools/release.sh" -o "$work/release" windows >"$work/out" 2>&1 ||
+  status=$?
+[ "$status" != 0 ] || fail "a release with half a signing identity succeeded"
+grep -qF "go together" "$work/out" || fail "a release with half a signing identity says '$(cat "$work/out")'"
+[ ! -e "$work/release" ] || fail "a release with half a signing identity made $work/release"
+
+expect_summary "signing identities, and a release given half of one"
