@@ -19,6 +19,8 @@
 #                                      (copyright-format 1.0)
 # CXX is the build's C++ compiler (CMAKE_CXX_COMPILER).
 set -euo pipefail
+# A failure inside $(...) ends the script too, with its own message alone.
+shopt -s inherit_errexit
 command=$1 cxx=$2
 common_licenses=/usr/share/common-licenses
 
@@ -79,6 +81,11 @@ parts() {
       part "$name" "$(gcc_version "$package")" "$gcc_licence" "$package"
     done
   fi
+}
+# The Debian package of a part, from the lines of parts on standard input.
+package_of() {  # package_of NAME
+  awk -F'\t' -v n="$1" '$1 == n {print $4; found = 1} END {exit !found}' ||
+    die "no part $1"
 }
 part() {  # part NAME VERSION LICENCE PACKAGE
   printf '%s\t%s\t%s\t%s\t%s\t%s\n' "$1" "$2" "$3" "${4%%:*}" \
@@ -149,13 +156,11 @@ gpl3() {
 underline() { echo "$1"; echo "$1" | sed 's/./=/g'; }
 notices() {
   [ "$system" = windows ] || die "notices: for a Windows build"
-  local mingw mingw_package gcc exception_file gcc_package versions
-  mingw_package=$(archive_package libwinpthread.a)
-  mingw=$(copyright_file "$mingw_package")
-  gcc_package=$(archive_package libgcc.a)
-  gcc=$(copyright_file "$gcc_package")
+  local mingw gcc versions
   versions=$(parts)
   version_of() { awk -F'\t' -v n="$1" '$1 == n {print $2}' <<<"$versions"; }
+  mingw=$(copyright_file "$(package_of winpthreads <<<"$versions")")
+  gcc=$(copyright_file "$(package_of libgcc <<<"$versions")")
   cat <<EOF
 Third-party notices for jetzt.exe
 =================================
@@ -216,10 +221,10 @@ EOF
 continuation() { sed 's/^/ /; s/^ $/ ./'; }
 copyright() {
   [ "$system" = linux ] || die "copyright: for a Linux build"
-  local licence_file=$3 contact=$4 website=$5 years=$6 gcc_package gcc list
-  gcc_package=$(archive_package libstdc++.a)
-  gcc=$(copyright_file "$gcc_package")
-  list=$(parts | awk -F'\t' '{printf "  %s %s (Debian package %s %s)\n", $1, $2, $4, $5}')
+  local licence_file=$3 contact=$4 website=$5 years=$6 gcc versions list
+  versions=$(parts)
+  gcc=$(copyright_file "$(package_of libstdc++ <<<"$versions")")
+  list=$(awk -F'\t' '{printf "  %s %s (Debian package %s %s)\n", $1, $2, $4, $5}' <<<"$versions")
   cat <<EOF
 Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
 Upstream-Name: jetzt
