@@ -11,7 +11,8 @@
 # jetzt_fake_clock_environment holds NAME=VALUE entries for the ENVIRONMENT
 # of a test. A Windows build needs the C compilers of this machine (gcc, and
 # gcc-i686-linux-gnu for the 32-bit one); without one the variable is left
-# out, and the scripts that need it name what is missing.
+# out, and the scripts that need it name what is missing. The 32-bit
+# Windows build also tests the i386 clock itself (fake_clock_32_bit).
 set(fake_clock_source ${CMAKE_CURRENT_LIST_DIR}/fake_clock.c)
 set(jetzt_fake_clock_environment "")
 
@@ -48,6 +49,18 @@ elseif(WIN32 AND CMAKE_HOST_UNIX)
     list(APPEND libraries ${wine32} ${helpers})
     list(APPEND jetzt_fake_clock_environment
          "JETZT_FAKE_CLOCK_WINE32=${dir}/wine32/\$LIB/fake_clock.so")
+    # The i386 clock's own answers at the edges of 32-bit time, in a 32-bit
+    # process of its own under qemu-i386; a test of the 32-bit build, whose
+    # Wine that clock serves.
+    if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+      set(probe ${dir}/fake_clock_32_test)
+      add_custom_command(OUTPUT ${probe}
+        COMMAND ${JETZT_I686_LINUX_CC} -O2 -Wall -Wextra -Werror -o ${probe}
+                ${CMAKE_CURRENT_LIST_DIR}/fake_clock_32_test.c
+        DEPENDS ${CMAKE_CURRENT_LIST_DIR}/fake_clock_32_test.c VERBATIM)
+      list(APPEND libraries ${probe})
+      add_test(NAME fake_clock_32_bit COMMAND qemu-i386 -E LD_PRELOAD=${wine32} ${probe})
+    endif()
   else()
     message(STATUS "No i686 Linux C compiler (gcc-i686-linux-gnu): the 32-bit Wine runs no "
                    "test with a frozen clock")
