@@ -6,8 +6,8 @@
  * 64-bit-time ones answer every instant. The frozen time is set here, per
  * case: the clock reads JETZT_FAKE_TIME at every call.
  *
- * Built with a 32-bit compiler without _TIME_BITS=64, run with the clock
- * preloaded (fake_clock.cmake):
+ * Built with a 32-bit compiler without _TIME_BITS=64 and run with the
+ * clock of the same kind preloaded (fake_clock.cmake), for instance:
  *   qemu-i386 -E LD_PRELOAD=fake_clock.so fake_clock_32_test
  * Exit status 0 where every answer is right; each wrong one prints a line. */
 #define _GNU_SOURCE
