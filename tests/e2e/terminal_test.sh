@@ -2,8 +2,9 @@
 # End-to-end tests of the program on a terminal, which script(1) gives it as
 # a pseudo-terminal: it leaves the terminal's modes as it found them, raw
 # or sane, also when a signal ends it during a blocked write; its lines
-# reach the terminal; run as a background job it rings no bell, and writing
-# to a tostop terminal stops it like any other program.
+# reach the terminal; the bell rings in the terminal's foreground only, with
+# and without job control; a background job writing to a tostop terminal
+# is stopped like any other program.
 # Usage: terminal_test.sh path/to/jetzt
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/opening.sh"
@@ -110,8 +111,38 @@ rc=$(cat "$work/rc" 2>/dev/null)
 expect_rc "background job writing to a tostop terminal" 150
 same_modes "background job writing to a tostop terminal"
 
-# In the foreground the bell rings.
-on_terminal "$run /x >\$work/out"
-grep -q $'\a' "$work/typescript" || fail "foreground /x: no bell on the terminal"
+# --- The bell, as each kind of shell starts the program ----------------------
+# It rings where the program is in the terminal's foreground process group,
+# whatever its own group and the session are: a shell without job control
+# runs it in the session's group, one with job control (any interactive
+# shell) in a group of its own, which the shell puts in the foreground or
+# leaves in the background. job.sh notes the group, the session and the
+# terminal's foreground group of the process that becomes the program.
+cat >"$work/job.sh" <<'EOF2'
+cut -d" " -f5,6,8 /proc/$$/stat >"$work/ids"
+exec "$@"
+EOF2
+job="bash \$work/job.sh $run"
+while IFS='|' read -r what commands grouping bell; do
+  rm -f "$work/ids" "$work/out"
+  on_terminal "$commands; echo \$? >\$work/rc"
+  rc=$(cat "$work/rc" 2>/dev/null)
+  expect_rc "$what" 0
+  expect_bytes "$what" "$work/out" "$header${help}Der Parameter \"/X\" existiert nicht!\r\n"
+  group=none session= foreground=
+  read -r group session foreground <"$work/ids" || fail "$what: no ids of the job"
+  case "$group" in
+    "$session") found="the session's group" ;;
+    "$foreground") found="a foreground group of its own" ;;
+    *) found="a background group of its own" ;;
+  esac
+  [ "$found" = "$grouping" ] || fail "$what: the job ran in $found, not in $grouping"
+  if grep -q $'\a' "$work/typescript"; then rang=yes; else rang=no; fi
+  [ "$rang" = "$bell" ] || fail "$what: bell on the terminal: $rang, expected $bell"
+done <<EOF
+without job control|$job /x >\$work/out|the session's group|yes
+job control, foreground job|set -m; $job /x >\$work/out|a foreground group of its own|yes
+job control, background job|set -m; $job /x >\$work/out & wait \$!|a background group of its own|no
+EOF
 
 expect_summary

@@ -45,6 +45,9 @@ header=$(header_of jetzt.exe)
 help=$(help_of jetzt.exe)
 
 # --- Date and time: Wine's locale names, code page 1252, file and pipe -----
+# Every name comes from the regional settings: under en_US, Sunday's (the
+# seventh of the locale's days, which start on Monday) too, not the
+# built-in "So".
 while IFS='|' read -r locale instant date time; do
   run_at "$locale" "$instant" "$jetzt"
   expect_bytes "$locale $instant, file" "$work/out" "$header$date\r\n$time\r\n"
@@ -61,6 +64,7 @@ de_AT.UTF-8|2026-01-15 23:59:59|Datum:   Do., 15. J\xe4nner 2026|Uhrzeit: 23:59:
 de_DE.UTF-8|2025-09-01 09:05:07|Datum:   Mo., 1. September 2025|Uhrzeit: 09:05:07
 de_AT.UTF-8|2026-03-01 00:00:00|Datum:   So., 1. M\xe4rz 2026|Uhrzeit: 00:00:00
 en_US.UTF-8|2025-12-31 13:00:00|Datum:   Wed., 31. December 2025|Uhrzeit: 13:00:00
+en_US.UTF-8|2026-03-01 00:00:00|Datum:   Sun., 1. March 2026|Uhrzeit: 00:00:00
 EOF
 
 # --- A user whose regional settings give the time as HH.mm.ss ------------

@@ -11,7 +11,9 @@
 # jetzt_fake_clock_environment holds NAME=VALUE entries for the ENVIRONMENT
 # of a test. A Windows build needs the C compilers of this machine (gcc, and
 # gcc-i686-linux-gnu for the 32-bit one); without one the variable is left
-# out, and the scripts that need it name what is missing.
+# out, and the scripts that need it name what is missing. A build whose
+# clock has a 32-bit time_t (armhf, and the i386 one of the 32-bit Windows
+# build) tests the clock itself: fake_clock_32_bit.
 set(fake_clock_source ${CMAKE_CURRENT_LIST_DIR}/fake_clock.c)
 set(jetzt_fake_clock_environment "")
 
@@ -19,6 +21,19 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT JETZT_STATIC)
   add_library(jetzt_fake_clock MODULE ${fake_clock_source})
   target_link_libraries(jetzt_fake_clock PRIVATE ${CMAKE_DL_LIBS})
   list(APPEND jetzt_fake_clock_environment "JETZT_FAKE_CLOCK=$<TARGET_FILE:jetzt_fake_clock>")
+  # Where time_t has 32 bits (armhf), the clock's own answers at the edges
+  # of 32-bit time; under an emulator the clock goes to the emulated
+  # process alone.
+  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    add_executable(fake_clock_32_test ${CMAKE_CURRENT_LIST_DIR}/fake_clock_32_test.c)
+    add_test(NAME fake_clock_32_bit COMMAND fake_clock_32_test)
+    if(CMAKE_CROSSCOMPILING_EMULATOR)
+      set(preload "QEMU_SET_ENV=LD_PRELOAD=$<TARGET_FILE:jetzt_fake_clock>")
+    else()
+      set(preload "LD_PRELOAD=$<TARGET_FILE:jetzt_fake_clock>")
+    endif()
+    set_tests_properties(fake_clock_32_bit PROPERTIES ENVIRONMENT "${preload}")
+  endif()
 elseif(WIN32 AND CMAKE_HOST_UNIX)
   find_program(JETZT_HOST_CC NAMES gcc cc DOC "C compiler of this machine, for the frozen clock")
   find_program(JETZT_I686_LINUX_CC i686-linux-gnu-gcc
@@ -48,6 +63,18 @@ elseif(WIN32 AND CMAKE_HOST_UNIX)
     list(APPEND libraries ${wine32} ${helpers})
     list(APPEND jetzt_fake_clock_environment
          "JETZT_FAKE_CLOCK_WINE32=${dir}/wine32/\$LIB/fake_clock.so")
+    # The i386 clock's own answers at the edges of 32-bit time, in a 32-bit
+    # process of its own under qemu-i386; a test of the 32-bit build, whose
+    # Wine that clock serves.
+    if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+      set(probe ${dir}/fake_clock_32_test)
+      add_custom_command(OUTPUT ${probe}
+        COMMAND ${JETZT_I686_LINUX_CC} -O2 -Wall -Wextra -Werror -o ${probe}
+                ${CMAKE_CURRENT_LIST_DIR}/fake_clock_32_test.c
+        DEPENDS ${CMAKE_CURRENT_LIST_DIR}/fake_clock_32_test.c VERBATIM)
+      list(APPEND libraries ${probe})
+      add_test(NAME fake_clock_32_bit COMMAND qemu-i386 -E LD_PRELOAD=${wine32} ${probe})
+    endif()
   else()
     message(STATUS "No i686 Linux C compiler (gcc-i686-linux-gnu): the 32-bit Wine runs no "
                    "test with a frozen clock")
