@@ -17,6 +17,7 @@
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/../e2e/opening.sh"
 need_command python3 python3
+need_command git git
 begin
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 
@@ -24,6 +25,10 @@ checkout=$work/top/checkout
 mkdir -p "$checkout/tools" "$checkout/packaging/windows" "$work/caller/relative" "$checkout/relative"
 cp "$root/tools/release.sh" "$root/tools/release_folder.py" "$checkout/tools/"
 cp "$root/packaging/windows/sign.sh" "$checkout/packaging/windows/"
+# A commit: where SOURCE_DATE_EPOCH is unset, the release takes its time.
+git -C "$checkout" init -q && git -C "$checkout" add . &&
+  git -C "$checkout" -c user.name=test -c user.email=test@jetzt.test commit -qm copy ||
+  fail "making a commit of the copy"
 release=$checkout/tools/release.sh
 # A folder of someone else's, and one that a relative -o from the checkout
 # would name but that the caller's folder does not hold.
@@ -44,19 +49,19 @@ snapshot() {
     find . -path ./notes -prune -o -type f -print0 | LC_ALL=C sort -z | xargs -0 sha256sum)
 }
 
-# setting named in the one line | environment | arguments (run in the
+# the setting named in the one line, as it says it | environment | arguments (run in the
 # caller's folder, $work/caller, unless they start with "in the checkout:")
 refusals=(
   "group|-|linux keine-gruppe"
   "-o|-|-o"
-  "-o|-|in the checkout: -o ."
-  "-o|-|in the checkout: -o .."
-  "-o|-|-o ../top/checkout/tools/.."
-  "-o|-|-o .."
-  "-o|-|-o /"
-  "-o|-|-o $work/foreign"
-  "-o|-|-o relative"
-  "-o|-|-o $checkout/build/dist/x"
+  "-o $checkout: must not be /, the checkout|-|in the checkout: -o ."
+  "-o $work/top: must not be /, the checkout|-|in the checkout: -o .."
+  "-o $checkout: must not be /, the checkout|-|-o ../top/checkout/tools/.."
+  "-o $work: must not be /, the checkout|-|-o .."
+  "-o /: must not be /, the checkout|-|-o /"
+  "-o $work/foreign: holds notes.txt,|-|-o $work/foreign"
+  "-o $work/caller/relative: holds mine.txt,|-|-o relative"
+  "-o $checkout/build/dist/x: must not be|-|-o $checkout/build/dist/x"
   "option|-|--bogus"
   "SOURCE_DATE_EPOCH|SOURCE_DATE_EPOCH=abc|-o $work/new"
   "SOURCE_DATE_EPOCH|SOURCE_DATE_EPOCH=1700000000.5|-o $work/new"
@@ -85,7 +90,11 @@ for entry in "${refusals[@]}"; do
   cmp -s "$notes/before" "$notes/after" ||
     fail "$what: wrote $(diff "$notes/before" "$notes/after" | grep '^[<>]' | head -n 3 | tr '\n' ' ')"
 done
-# Outside a git checkout, an unset SOURCE_DATE_EPOCH has no default.
+# An unset SOURCE_DATE_EPOCH is the last commit's time; outside a git
+# checkout it has none.
+(unset SOURCE_DATE_EPOCH && "$release" --check -o "$work/new") >"$notes/out" 2>&1 ||
+  fail "release.sh with SOURCE_DATE_EPOCH unset in a git checkout: $(cat "$notes/out")"
+rm -rf "$checkout/.git"
 status=0
 (unset SOURCE_DATE_EPOCH && "$release" -o "$work/new") >"$notes/out" 2>&1 || status=$?
 [ "$status" != 0 ] && grep -qF SOURCE_DATE_EPOCH "$notes/out" ||
@@ -133,11 +142,12 @@ changes=(
   "mkdir apt/mine|apt/mine"
   "echo changed >a.deb|a.deb"
   "ln -s a.deb link.deb|link.deb"
+  "mv apt ../moved-apt && ln -s ../moved-apt apt|apt"
   "rm -r .jetzt-release; touch .jetzt-release|.jetzt-release"
 )
 for entry in "${changes[@]}"; do
   IFS='|' read -r change name <<<"$entry"
-  rm -rf "$work/changed"
+  rm -rf "$work/changed" "$work/moved-apt"
   cp -a "$earlier" "$work/changed"
   (cd "$work/changed" && eval "$change")
   snapshot >"$notes/before"
@@ -157,14 +167,16 @@ expect_bytes "the new release over the earlier one" <(listing "$earlier") \
   fail "release.sh --check -o (a release over an earlier one): $(cat "$notes/out")"
 # A run interrupted while it replaced the files left some of each: the
 # next one still takes the folder.
-cp "$work/kept/a.deb" "$earlier/a.deb"
 python3 - "$earlier/.jetzt-release/files" "$work/kept/.jetzt-release/files" <<'EOF'
 import sys
 lines = set(open(sys.argv[1]).readlines()) | set(open(sys.argv[2]).readlines())
 open(sys.argv[1], "w").writelines(sorted(lines))
 EOF
-"$release" --check -o "$earlier" >"$notes/out" 2>&1 ||
-  fail "release.sh --check -o (an interrupted replacement): $(cat "$notes/out")"
+for deb in "$earlier/a.deb" "$work/kept/a.deb"; do
+  cp "$deb" "$notes/a.deb" && mv "$notes/a.deb" "$earlier/a.deb"
+  "$release" --check -o "$earlier" >"$notes/out" 2>&1 ||
+    fail "release.sh --check -o (an interrupted replacement, a.deb $(cat "$earlier/a.deb")): $(cat "$notes/out")"
+done
 
 # --- The published addresses left at their examples ------------------------------------
 # settings | groups | the lines' settings, in order
