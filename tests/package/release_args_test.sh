@@ -165,17 +165,46 @@ expect_bytes "the new release over the earlier one" <(listing "$earlier") \
   '/\nSHA256SUMS=sums2\na.deb=two\napt/\napt/dists/\napt/dists/stable/\napt/dists/stable/Release=r2\nb.zip=new\n'
 "$release" --check -o "$earlier" >"$notes/out" 2>&1 ||
   fail "release.sh --check -o (a release over an earlier one): $(cat "$notes/out")"
-# A run interrupted while it replaced the files left some of each: the
-# next one still takes the folder.
-python3 - "$earlier/.jetzt-release/files" "$work/kept/.jetzt-release/files" <<'EOF'
-import sys
-lines = set(open(sys.argv[1]).readlines()) | set(open(sys.argv[2]).readlines())
-open(sys.argv[1], "w").writelines(sorted(lines))
+# A run interrupted while it moves the files in (here: its Nth rename
+# fails, for every N) leaves a folder that the next run takes, and that
+# run's release is whole.
+interrupted() {  # interrupted N STAGE OUT: publish STAGE into OUT, the Nth rename failing
+  python3 - "$checkout/tools" "$@" <<'EOF'
+import os, sys
+sys.path.insert(0, sys.argv[1])
+import release_folder
+renames, real_replace = [0], os.replace
+def replace(source, target):
+    renames[0] += 1
+    if renames[0] == int(sys.argv[2]):
+        raise OSError("interrupted")
+    real_replace(source, target)
+os.replace = replace
+try:
+    release_folder.publish(sys.argv[3], sys.argv[4])
+except OSError:
+    sys.exit(0)
+sys.exit(1)
 EOF
-for deb in "$earlier/a.deb" "$work/kept/a.deb"; do
-  cp "$deb" "$notes/a.deb" && mv "$notes/a.deb" "$earlier/a.deb"
-  "$release" --check -o "$earlier" >"$notes/out" 2>&1 ||
-    fail "release.sh --check -o (an interrupted replacement, a.deb $(cat "$earlier/a.deb")): $(cat "$notes/out")"
+}
+files=(a.deb=three c.msi=new SHA256SUMS=sums3 apt/dists/stable/Release=r3 apt/pool/main/c.deb=new)
+want='/\nSHA256SUMS=sums3\na.deb=three\napt/\napt/dists/\napt/dists/stable/\napt/dists/stable/Release=r3\napt/pool/\napt/pool/main/\napt/pool/main/c.deb=new\nc.msi=new\n'
+for n in 1 2 3 4 5 6 7; do
+  rm -rf "$work/broken"
+  cp -a "$earlier" "$work/broken"
+  stage=$work/broken/.jetzt-release/staging.test
+  for entry in "${files[@]}"; do
+    mkdir -p "$(dirname "$stage/${entry%%=*}")"
+    printf '%s\n' "${entry#*=}" >"$stage/${entry%%=*}"
+  done
+  interrupted "$n" "$stage" "$work/broken" || fail "publishing with rename $n failing did not fail"
+  rm -rf "$stage"
+  # Until the last rename but the record's, nothing looks finished.
+  [ "$n" = 7 ] || [ ! -e "$work/broken/SHA256SUMS" ] || fail "rename $n of a release failed: a SHA256SUMS is there"
+  "$release" --check -o "$work/broken" >"$notes/out" 2>&1 ||
+    fail "release.sh --check -o (rename $n of a release failed): $(cat "$notes/out")"
+  publish "$work/broken" "${files[@]}"
+  expect_bytes "a release over one whose rename $n failed" <(listing "$work/broken") "$want"
 done
 
 # --- The published addresses left at their examples ------------------------------------
