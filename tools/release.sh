@@ -41,7 +41,7 @@ set -euo pipefail
 umask 022
 export TZ=UTC
 die() { echo "release.sh: $*" >&2; exit 2; }
-root=$(cd "$(dirname "$0")/.." && pwd)
+root=$(cd "$(dirname "$0")/.." && pwd -P)
 all_groups=(linux arm windows msi)
 
 # The arguments; -o is resolved here, in the caller's folder.
@@ -69,9 +69,12 @@ cd "$root"
 releases=$root/build/dist
 
 # SOURCE_DATE_EPOCH: every format of the release must hold it.
+# Unset, it is the time of the last commit of this checkout (not of a
+# repository that holds a copy of the source).
 if [ -z "${SOURCE_DATE_EPOCH+set}" ]; then
-  SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null) ||
-    die "SOURCE_DATE_EPOCH unset and no git commit found: set SOURCE_DATE_EPOCH to the release time in seconds"
+  [ "$(git rev-parse --show-toplevel 2>/dev/null)" = "$root" ] &&
+    SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null) ||
+    die "SOURCE_DATE_EPOCH unset and the source is no git checkout: set SOURCE_DATE_EPOCH to the release time in seconds"
 fi
 [[ "$SOURCE_DATE_EPOCH" =~ ^[1-9][0-9]{0,9}$ ]] && [ "$SOURCE_DATE_EPOCH" -ge 315532800 ] &&
   [ "$SOURCE_DATE_EPOCH" -le 4294967295 ] ||
