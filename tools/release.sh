@@ -87,9 +87,8 @@ packaging/windows/sign.sh --enabled || { [ $? = 1 ] && signed=no; } || exit 2
 if [ "$signed" = yes ] && ! command -v osslsigncode >/dev/null; then
   die "a signing identity is given, but osslsigncode is missing: install the Debian package osslsigncode"
 fi
-[[ "${CMAKE_BUILD_PARALLEL_LEVEL:-1}" =~ ^[1-9][0-9]*$ ]] ||
-  die "CMAKE_BUILD_PARALLEL_LEVEL='$CMAKE_BUILD_PARALLEL_LEVEL': must be a number of jobs, 1 or more"
-jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+# The number of build jobs, $jobs, as the test stages take it.
+. tools/ci/jobs.sh
 
 # The release folder.
 python3 tools/release_folder.py check "$out" "$root" "$releases" || exit 2

@@ -24,6 +24,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 checkout=$work/top/checkout
 mkdir -p "$checkout/tools" "$checkout/packaging/windows" "$work/caller/relative" "$checkout/relative"
 cp "$root/tools/release.sh" "$root/tools/release_folder.py" "$checkout/tools/"
+mkdir "$checkout/tools/ci" && cp "$root/tools/ci/jobs.sh" "$checkout/tools/ci/"
 cp "$root/packaging/windows/sign.sh" "$checkout/packaging/windows/"
 # A commit: where SOURCE_DATE_EPOCH is unset, the release takes its time.
 git -C "$checkout" init -q && git -C "$checkout" add . &&

@@ -49,6 +49,7 @@ done
 checkout=$work/checkout
 mkdir -p "$checkout/tools" "$checkout/packaging/windows"
 cp "$root/tools/release.sh" "$root/tools/release_folder.py" "$checkout/tools/"
+mkdir "$checkout/tools/ci" && cp "$root/tools/ci/jobs.sh" "$checkout/tools/ci/"
 cp "$root/packaging/windows/sign.sh" "$checkout/packaging/windows/"
 # message part | the identity's variables
 refusals=(
