@@ -48,8 +48,11 @@ if(JETZT_TEST_LABEL STREQUAL "linux" AND NOT JETZT_STATIC AND NOT CMAKE_CROSSCOM
            COMMAND ${ROOT}/tests/package/release_compile_flags_test.sh ${release} ${ROOT})
   # The signing identity a release reads from its environment.
   add_test(NAME signing_identity COMMAND ${ROOT}/tests/package/signing_identity_test.sh)
+  # What tools/release.sh refuses before it builds, and the release folder
+  # it takes and replaces.
+  add_test(NAME release_args COMMAND ${ROOT}/tests/package/release_args_test.sh)
   set_tests_properties(install deb_package deb_install release_compile_flags signing_identity
-                       PROPERTIES LABELS package)
+                       release_args PROPERTIES LABELS package)
   set_tests_properties(deb_install PROPERTIES SKIP_RETURN_CODE 77 RESOURCE_LOCK dpkg)
 
   # Two builds of the last commit, each in a clone of its own, give the same

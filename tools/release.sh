@@ -8,40 +8,130 @@
 # and, of what was built, the bills of materials (SPDX and CycloneDX), the
 # winget and Scoop manifests (packaging/release_metadata.py) and SHA256SUMS
 # of every other file.
+# Every argument and setting is checked before anything is built or
+# written; a refusal is one line, status 2. The release folder (-o, taken
+# from the caller's folder) must be new, empty, or hold an earlier release
+# of this script, whose files alone it replaces (tools/release_folder.py;
+# its record is .jetzt-release/files): every writer writes into the staging
+# folder $stage, and the finished release is moved in at the end,
+# SHA256SUMS last.
 # Each preset is built in build/dist/PRESET with its tests off, apart
 # from the builds that the tests use. Package times come from
-# SOURCE_DATE_EPOCH, or else from the last commit; file modes from umask
-# 022; local times are UTC.
+# SOURCE_DATE_EPOCH (seconds, 315532800 to 4294967295: the ZIP's 1980 to
+# the PE header's 2106), or else from the last commit; file modes from
+# umask 022; local times are UTC. The build and its jobs:
+# CMAKE_BUILD_PARALLEL_LEVEL (default: the number of cores).
 # Given a signing identity (packaging/windows/sign.sh: JETZT_SIGN_PKCS12, or
 # JETZT_SIGN_CERT and JETZT_SIGN_KEY; JETZT_SIGN_PASSWORD), both programs
 # and both installers are signed, at SOURCE_DATE_EPOCH; without one they are
-# not, and the script says so. The manifests' addresses start with
-# JETZT_RELEASE_URL (default: the build's JETZT_WEBSITE/releases/VERSION).
-# Usage: tools/release.sh [-o DIR] [GROUP...]   (default: out/, all groups)
+# not, and the script says so. The published addresses: JETZT_CONTACT_EMAIL
+# (the maintainer's e-mail), JETZT_WEBSITE (the home page, also the
+# installers' link in Apps and Features), JETZT_RELEASE_URL (where the
+# files are downloaded from; default: JETZT_WEBSITE/releases/VERSION); each
+# one left at its built-in example is named before the build.
+# Usage: tools/release.sh [-o DIR] [GROUP...]   (default: out/ of the
+#                                               checkout, all groups)
+#        tools/release.sh --check [-o DIR] [GROUP...]
+#                               the checks and the notes on the addresses
+#                               alone; builds and writes nothing
 set -euo pipefail
 # Files and folders that CPack and the install make take their modes from
 # the umask, and a zip entry's DOS time is local time: one umask and one
 # time zone for every release.
 umask 022
 export TZ=UTC
-cd "$(dirname "$0")/.."
-root=$PWD
-out=$root/out
-if [ "${1-}" = -o ]; then out=$(realpath -m "$2"); shift 2; fi
-groups=("$@")
-[ "${#groups[@]}" -gt 0 ] || groups=(linux arm windows msi)
-releases=$root/build/dist
-if [ -z "${SOURCE_DATE_EPOCH-}" ]; then
-  SOURCE_DATE_EPOCH=$(git log -1 --format=%ct) ||
-    { echo "release.sh: SOURCE_DATE_EPOCH unset and no git commit found" >&2; exit 1; }
-fi
-export SOURCE_DATE_EPOCH
-signed=yes
-packaging/windows/sign.sh --enabled || { [ $? = 1 ] && signed=no; } || exit 1
+die() { echo "release.sh: $*" >&2; exit 2; }
+root=$(cd "$(dirname "$0")/.." && pwd -P)
+all_groups=(linux arm windows msi)
 
+# The arguments; -o is resolved here, in the caller's folder.
+out=$root/out
+check_only=no
+groups=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    -o)
+      [ $# -ge 2 ] && [ -n "$2" ] || die "-o needs a folder: -o DIR"
+      out=$(realpath -m -- "$2")
+      shift 2 ;;
+    --check) check_only=yes; shift ;;
+    -h | --help) sed -n 's/^# \{0,1\}//; /^Usage:/,/^set /p' "$0" | sed '$d'; exit 0 ;;
+    -*) die "unknown option $1: the options are -o DIR and --check" ;;
+    *)
+      [[ " ${all_groups[*]} " == *" $1 "* ]] ||
+        die "unknown group $1: a GROUP is one of ${all_groups[*]}"
+      [[ " ${groups[*]-} " == *" $1 "* ]] || groups+=("$1")
+      shift ;;
+  esac
+done
+[ "${#groups[@]}" -gt 0 ] || groups=("${all_groups[@]}")
+cd "$root"
+releases=$root/build/dist
+
+# SOURCE_DATE_EPOCH: every format of the release must hold it.
+# Unset, it is the time of the last commit of this checkout (not of a
+# repository that holds a copy of the source).
+if [ -z "${SOURCE_DATE_EPOCH+set}" ]; then
+  [ "$(git rev-parse --show-toplevel 2>/dev/null)" = "$root" ] &&
+    SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null) ||
+    die "SOURCE_DATE_EPOCH unset and the source is no git checkout: set SOURCE_DATE_EPOCH to the release time in seconds"
+fi
+[[ "$SOURCE_DATE_EPOCH" =~ ^[1-9][0-9]{0,9}$ ]] && [ "$SOURCE_DATE_EPOCH" -ge 315532800 ] &&
+  [ "$SOURCE_DATE_EPOCH" -le 4294967295 ] ||
+  die "SOURCE_DATE_EPOCH='$SOURCE_DATE_EPOCH': must be whole seconds since 1970 from 315532800 (1980-01-01, the ZIP's first) to 4294967295 (2106-02-07 06:28:15 UTC, the PE header's last)"
+export SOURCE_DATE_EPOCH
+
+# The signing identity: none, or whole, with its files there.
+signed=yes
+packaging/windows/sign.sh --enabled || { [ $? = 1 ] && signed=no; } || exit 2
+if [ "$signed" = yes ] && ! command -v osslsigncode >/dev/null; then
+  die "a signing identity is given, but osslsigncode is missing: install the Debian package osslsigncode"
+fi
+# The number of build jobs, $jobs, as the test stages take it.
+. tools/ci/jobs.sh
+
+# The release folder.
+python3 tools/release_folder.py check "$out" "$root" "$releases" || exit 2
+
+# The published addresses still at their built-in examples (example.org).
+[ -n "${JETZT_CONTACT_EMAIL-}" ] ||
+  echo "release.sh: the maintainer's e-mail address (packages, program header) is the built-in example: set JETZT_CONTACT_EMAIL=ADDRESS"
+[ -n "${JETZT_WEBSITE-}" ] ||
+  echo "release.sh: the home page (packages, program header, bills, manifests) is the built-in example: set JETZT_WEBSITE=URL"
+if [ -z "${JETZT_WEBSITE-}" ] && [[ " ${groups[*]} " == *" msi "* ]]; then
+  echo "release.sh: the installers' link in Apps and Features is the built-in example: set JETZT_WEBSITE=URL"
+fi
+[ -n "${JETZT_RELEASE_URL-}${JETZT_WEBSITE-}" ] ||
+  echo "release.sh: the download addresses (bills, manifests) are the built-in example: set JETZT_RELEASE_URL=URL of the folder the files are downloaded from"
+if [ "$check_only" = yes ]; then
+  echo "release.sh: the settings and the release folder $out are usable; nothing built"
+  exit 0
+fi
+
+# From here on the disk is written. Every writer writes the release's files
+# into $stage, a folder inside the release folder's own .jetzt-release (one
+# file system: each file is moved in by a rename), which goes on any exit.
+made_out=no
+[ -d "$out" ] || made_out=yes
+mkdir -p "$out/.jetzt-release"
+stage=$(mktemp -d "$out/.jetzt-release/staging.XXXXXX")
+cleanup() {
+  rm -rf "$stage"
+  rmdir "$out/.jetzt-release" 2>/dev/null || true
+  [ "$made_out" = no ] || rmdir "$out" 2>/dev/null || true
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM HUP
+
+# The addresses the build publishes: those given, else the build's defaults.
+address_settings=()
+for name in JETZT_CONTACT_EMAIL JETZT_WEBSITE; do
+  if [ -n "${!name-}" ]; then address_settings+=("-D$name=${!name}"); else address_settings+=("-U$name"); fi
+done
 build() {  # build PRESET: configure and build it, tests off
-  cmake --preset "$1" -B "$releases/$1" -DBUILD_TESTING=OFF >/dev/null
-  cmake --build "$releases/$1" -j"$(nproc)" >/dev/null
+  cmake --preset "$1" -B "$releases/$1" -DBUILD_TESTING=OFF "${address_settings[@]}" >/dev/null
+  cmake --build "$releases/$1" -j"$jobs" >/dev/null
 }
 cache() {  # cache PRESET NAME: a setting of the preset's build
   sed -n "s/^$2:[A-Z]*=//p" "$releases/$1/CMakeCache.txt"
@@ -65,17 +155,17 @@ settings_of() {  # settings_of PRESET: version, addresses and vendor, once
   printf '%s\n' "version=$version" "website=$website" "vendor=$(cpack_setting "$1" CPACK_PACKAGE_VENDOR)" \
     "url=${JETZT_RELEASE_URL:-$website/releases/$version}" "epoch=$SOURCE_DATE_EPOCH" >"$meta/settings"
 }
-deb() {  # deb PRESET: its Debian package into $out
+deb() {  # deb PRESET: its Debian package into $stage
   build "$1"
   rm -f "$releases/$1"/jetzt_*.deb
   (cd "$releases/$1" && cpack >/dev/null)
-  cp "$releases/$1"/jetzt_*.deb "$out/"
+  cp "$releases/$1"/jetzt_*.deb "$stage/"
   parts_of "$(basename "$releases/$1"/jetzt_*.deb)" "$1"
   settings_of "$1"
 }
 
-rm -rf "$out" "$meta"
-mkdir -p "$out" "$meta"
+rm -rf "$meta"
+mkdir -p "$meta"
 touch "$meta/parts" "$meta/installers"
 for group in "${groups[@]}"; do
   case "$group" in
@@ -87,14 +177,14 @@ for group in "${groups[@]}"; do
       rm -rf "$releases/windows-zip"
       JETZT_WINDOWS_BUILDS=$releases cpack --config packaging/windows/zip.cmake \
         -B "$releases/windows-zip" >/dev/null
-      cp "$releases"/windows-zip/jetzt-*-windows.zip "$out/"
+      cp "$releases"/windows-zip/jetzt-*-windows.zip "$stage/"
       parts_of "$(basename "$releases"/windows-zip/jetzt-*-windows.zip)" windows-x86 windows-x64
       settings_of windows-x64 ;;
     msi)
       for preset in windows-x86 windows-x64; do
         build "$preset"
         version=$(cpack_setting "$preset" CPACK_PACKAGE_VERSION)
-        packaging/windows/msi.sh "$releases/$preset" "$out/jetzt-$version-$preset.msi"
+        packaging/windows/msi.sh "$releases/$preset" "$stage/jetzt-$version-$preset.msi"
         parts_of "jetzt-$version-$preset.msi" "$preset"
         settings_of "$preset"
         wxs=$releases/$preset/generated/jetzt.wxs
@@ -102,12 +192,14 @@ for group in "${groups[@]}"; do
           "$(sed -n 's/.*<Product Id="\([^"]*\)".*/\1/p' "$wxs")" \
           "$(sed -n 's/.* UpgradeCode="\([^"]*\)".*/\1/p' "$wxs")" >>"$meta/installers"
       done ;;
-    *) echo "release.sh: unknown group $group (linux, arm, windows, msi)" >&2; exit 2 ;;
   esac
 done
-python3 packaging/release_metadata.py "$out" "$meta/settings" "$meta/parts" "$meta/installers"
-(cd "$out" && find . -maxdepth 1 -type f ! -name SHA256SUMS -printf '%P\n' | LC_ALL=C sort |
+python3 packaging/release_metadata.py "$stage" "$meta/settings" "$meta/parts" "$meta/installers"
+(cd "$stage" && find . -maxdepth 1 -type f ! -name SHA256SUMS -printf '%P\n' | LC_ALL=C sort |
   xargs sha256sum -- >SHA256SUMS)
+
+# The finished release into the release folder, SHA256SUMS last.
+python3 tools/release_folder.py publish "$stage" "$out"
 echo "release artifacts in $out:"
 cat "$out/SHA256SUMS"
 if [ "$signed" = no ]; then

@@ -7,7 +7,8 @@
 # when it ends (only its last lines, with the log's path, when it is long).
 # The first stage that fails stops the run after its group. Each stage
 # builds what it needs and runs the tests of its label (tools/ci/run-label.sh,
-# docs/testing.md). After the stages, passed or failed, nothing the tests
+# docs/testing.md), with CMAKE_BUILD_PARALLEL_LEVEL jobs (tools/ci/jobs.sh;
+# default: the number of cores); where that is 1, one stage at a time. After the stages, passed or failed, nothing the tests
 # started may be left: no process of the build folder, no mount
 # (tests/no_leftovers_test.sh); anything left fails the run.
 #
@@ -27,8 +28,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 logs=build/test-logs
+. tools/ci/jobs.sh
 side_by_side=2
-[ "$(nproc)" -gt 1 ] || side_by_side=1
+[ "$jobs" -gt 1 ] || side_by_side=1
 # A log up to this many lines is shown whole, a longer one by its end.
 whole_log_lines=200
 log_tail_lines=100

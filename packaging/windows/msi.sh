@@ -10,12 +10,23 @@
 # the cabinet takes the files' times. The package code is made from the
 # upgrade code, the version and SOURCE_DATE_EPOCH (the caller's, else the
 # time of the source's last commit), and that time is every file's time and
-# the clock wixl and msibuild read (faketime).
+# the clock wixl and msibuild read: libfaketime preloaded directly, frozen
+# there. (The faketime wrapper would also make a named semaphore
+# /dev/shm/sem.faketime_sem_PID, and fail where a killed run of its own
+# left one for a process id that is now used again.)
 # Given a signing identity (sign.sh), the program is signed before it is
 # packed, and the installer when it is made, both at that time.
 # Usage: msi.sh BUILD_DIR OUTPUT.msi
 set -euo pipefail
+die() { echo "msi.sh: $*" >&2; exit 1; }
+[ $# = 2 ] || die "usage: msi.sh BUILD_DIR OUTPUT.msi"
 build=$1 out=$2
+[ -d "$(dirname -- "$out")" ] || die "$out: the output folder $(dirname -- "$out") does not exist"
+# libfaketime: Debian's package puts it into the multiarch library folder.
+faketime_library=$(dpkg-query -L libfaketime 2>/dev/null | grep -m 1 '/faketime/libfaketime\.so\.1$' || true)
+[ -n "$faketime_library" ] || faketime_library=$(find /usr/lib /usr/lib64 -path '*/faketime/libfaketime.so.1' -print -quit 2>/dev/null || true)
+[ -n "$faketime_library" ] && [ -r "$faketime_library" ] ||
+  die "libfaketime.so.1 is missing: install the Debian package libfaketime"
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 epoch=${SOURCE_DATE_EPOCH-}
@@ -49,7 +60,10 @@ attribute() { sed -n "s/.* $1=\"\([^\"]*\)\".*/\1/p" "$wxs" | head -n 1; }
 package_code=$(cmake -DNAMESPACE="$(attribute UpgradeCode)" \
   -DNAME="package $(attribute Version) $epoch" -P "$(dirname "$0")/name_uuid.cmake")
 find "$stage" -exec touch -h -d "@$epoch" {} +
-at_epoch() { TZ=UTC faketime -f "$(TZ=UTC date -d "@$epoch" '+%Y-%m-%d %H:%M:%S')" "$@"; }
+at_epoch() {  # at_epoch COMMAND...: COMMAND with its clock frozen at $epoch
+  TZ=UTC LD_PRELOAD="$faketime_library${LD_PRELOAD:+:$LD_PRELOAD}" \
+    FAKETIME="$(TZ=UTC date -d "@$epoch" '+%Y-%m-%d %H:%M:%S')" "$@"
+}
 
 rm -f "$out"
 # wixl finds the files of the source relative to the folder it runs in.

@@ -60,4 +60,26 @@ rc=0
   cpack --config packaging/windows/zip.cmake -B "$work/signed") >"$work/log" 2>&1 || rc=$?
 [ "$rc" != 0 ] || fail "cpack packed programs whose signing failed"
 [ -z "$(ls "$work/signed"/*.zip 2>/dev/null)" ] || fail "an archive of programs whose signing failed"
+
+# Half a signing identity, or one whose file is not there, fails the
+# packing before anything is packed: a signature was asked for, so the
+# programs must not come out unsigned.
+# the identity's variables | what the one refusal of sign.sh names
+identities=(
+  "JETZT_SIGN_CERT=$work/cert.pem|JETZT_SIGN_CERT and JETZT_SIGN_KEY go together"
+  "JETZT_SIGN_KEY=$work/key.pem|JETZT_SIGN_CERT and JETZT_SIGN_KEY go together"
+  "JETZT_SIGN_CERT=$work/cert.pem JETZT_SIGN_KEY=$work/missing.pem|JETZT_SIGN_KEY=$work/missing.pem"
+)
+for entry in "${identities[@]}"; do
+  IFS='|' read -r variables message <<<"$entry"
+  rm -rf "$work/half"
+  rc=0
+  # shellcheck disable=SC2086 # the variables are words
+  (cd "$root" && env $variables PATH="$work/bin:$PATH" JETZT_WINDOWS_BUILDS="$work/builds" \
+    SOURCE_DATE_EPOCH=1767225600 cpack --config packaging/windows/zip.cmake -B "$work/half") \
+    >"$work/log" 2>&1 || rc=$?
+  [ "$rc" != 0 ] || fail "cpack with '$variables' packed the programs"
+  grep -qF -- "$message" "$work/log" || { cat "$work/log"; fail "cpack with '$variables' did not say: $message"; }
+  [ -z "$(find "$work/half" -name '*.zip' 2>/dev/null)" ] || fail "cpack with '$variables' made an archive"
+done
 expect_summary

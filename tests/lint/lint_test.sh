@@ -64,7 +64,7 @@ fi
 sed -n 's/^ *"file": "\(.*\)",\{0,1\}$/\1/p' "$build/compile_commands.json" |
   sed "s|^$root/||" | sort -u |
   comm -12 - "$work/sources" >"$work/units"
-xargs -a "$work/units" -P "$(nproc)" -n 4 clang-tidy -p "$build" --quiet >"$work/tidy" 2>"$work/tidy.err" || true
+xargs -a "$work/units" -P "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" -n 4 clang-tidy -p "$build" --quiet >"$work/tidy" 2>"$work/tidy.err" || true
 # A header seen from several units reports the same place more than once.
 sed -n -E 's/^(\/[^:]+):([0-9]+):([0-9]+): (warning|error): (.*) \[([^]]+)\]$/\1|\2|\3|\6|\5/p' "$work/tidy" |
   sort -u | sed "s|^$root/||" |
@@ -76,7 +76,7 @@ sed -n -E 's/^(\/[^:]+):([0-9]+):([0-9]+): (warning|error): (.*) \[([^]]+)\]$/\1
 # reads better here than an algorithm call.
 cppcheck --project="$build/compile_commands.json" --std=c++17 --library=googletest \
   --enable=warning,style,performance,portability --inline-suppr \
-  --suppress=missingIncludeSystem --suppress=useStlAlgorithm --quiet -j "$(nproc)" \
+  --suppress=missingIncludeSystem --suppress=useStlAlgorithm --quiet -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" \
   --template='{file}|{line}|{id}|{message}' 2>"$work/cppcheck" >/dev/null || true
 sort -u "$work/cppcheck" | sed "s|^$root/||" |
   awk -F'|' 'NR == FNR { ours[$0] = 1; next } ($1 in ours) {

@@ -42,13 +42,33 @@ for entry in "${cases[@]}"; do
   fi
 done
 
-# Half an identity stops the release at once: no release folder, nothing
-# built.
-status=0
-JETZT_SIGN_CERT=$work/cert.pem "$root/tools/release.sh" -o "$work/release" windows >"$work/out" 2>&1 ||
-  status=$?
-[ "$status" != 0 ] || fail "a release with half a signing identity succeeded"
-grep -qF "go together" "$work/out" || fail "a release with half a signing identity says '$(cat "$work/out")'"
-[ ! -e "$work/release" ] || fail "a release with half a signing identity made $work/release"
+# Half an identity, or one whose file is not there, stops the release at
+# once: no release folder, nothing built. The release runs in a copy of the
+# checkout that holds only what it reads before building (no CMake
+# project), so that a check that came after the build fails there.
+checkout=$work/checkout
+mkdir -p "$checkout/tools" "$checkout/packaging/windows"
+cp "$root/tools/release.sh" "$root/tools/release_folder.py" "$checkout/tools/"
+mkdir "$checkout/tools/ci" && cp "$root/tools/ci/jobs.sh" "$checkout/tools/ci/"
+cp "$root/packaging/windows/sign.sh" "$checkout/packaging/windows/"
+# message part | the identity's variables
+refusals=(
+  "JETZT_SIGN_CERT and JETZT_SIGN_KEY go together|JETZT_SIGN_CERT=$work/cert.pem"
+  "JETZT_SIGN_KEY=$work/missing.pem: no such file|JETZT_SIGN_CERT=$work/cert.pem JETZT_SIGN_KEY=$work/missing.pem"
+  "JETZT_SIGN_CERT=$work/missing.pem: no such file|JETZT_SIGN_CERT=$work/missing.pem JETZT_SIGN_KEY=$work/key.pem"
+  "JETZT_SIGN_PKCS12=$work/missing.p12: no such file|JETZT_SIGN_PKCS12=$work/missing.p12 JETZT_SIGN_PASSWORD=secret"
+)
+for entry in "${refusals[@]}"; do
+  IFS='|' read -r message variables <<<"$entry"
+  status=0
+  # shellcheck disable=SC2086 # the variables are words
+  env $variables SOURCE_DATE_EPOCH=1767225600 "$checkout/tools/release.sh" -o "$work/release" windows msi \
+    >"$work/out" 2>&1 || status=$?
+  [ "$status" != 0 ] || fail "a release with '$variables' succeeded"
+  [ "$(wc -l <"$work/out")" = 1 ] && grep -qF "$message" "$work/out" ||
+    fail "a release with '$variables' says '$(cat "$work/out")'"
+  [ ! -e "$work/release" ] || fail "a release with '$variables' made $work/release"
+  [ ! -e "$checkout/build" ] || fail "a release with '$variables' built in $checkout/build"
+done
 
-expect_summary "signing identities, and a release given half of one"
+expect_summary "signing identities, and releases given half of one or one with a missing file"

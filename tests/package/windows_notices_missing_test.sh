@@ -24,7 +24,7 @@ if ! (cd "$root" && cmake --preset "$preset" -B "$build" -DBUILD_TESTING=OFF) >"
 else
   grep -q "THIRD-PARTY-NOTICES.txt" "$work/configure" ||
     fail "configuring $preset without the notices says nothing of them"
-  cmake --build "$build" --target jetzt -j"$(nproc)" >"$work/build.log" 2>&1 ||
+  cmake --build "$build" --target jetzt -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" >"$work/build.log" 2>&1 ||
     fail "building jetzt without the notices failed: $(tail -n 5 "$work/build.log")"
   if cmake --install "$build" --prefix "$work/installed" >"$work/install" 2>&1; then
     fail "installing without the notices succeeded"

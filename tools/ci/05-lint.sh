@@ -6,6 +6,7 @@
 #        05-lint.sh --list   print the current findings, one a line
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+. tools/ci/jobs.sh
 cmake --preset default >/dev/null
 [ "${1-}" != --list ] || exec tests/lint/lint_test.sh --list build/default
 tools/ci/run-label.sh build/default lint

@@ -4,8 +4,9 @@
 # print the same bytes.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+. tools/ci/jobs.sh
 for preset in default static; do
   cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j"$(nproc)"
+  cmake --build --preset "$preset" -j"$jobs"
   tools/ci/run-label.sh "build/$preset" linux
 done

@@ -4,6 +4,7 @@
 # Measures nothing: timings are taken with bench/run.sh, not in CI.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+. tools/ci/jobs.sh
 cmake --preset bench >/dev/null
-cmake --build --preset bench -j"$(nproc)"
+cmake --build --preset bench -j"$jobs"
 tools/ci/run-label.sh build/bench bench

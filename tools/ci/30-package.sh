@@ -9,11 +9,12 @@
 # shows, and is removed again).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+. tools/ci/jobs.sh
 cmake --preset release >/dev/null
-cmake --build --preset release -j"$(nproc)"
+cmake --build --preset release -j"$jobs"
 rm -f build/release/jetzt_*.deb
 cpack --preset release >/dev/null
 cmake --preset default >/dev/null
-cmake --build --preset default -j"$(nproc)" --target jetzt jetzt_fake_clock
+cmake --build --preset default -j"$jobs" --target jetzt jetzt_fake_clock
 tools/ci/run-label.sh build/default docs
 tools/ci/run-label.sh build/default package

@@ -5,10 +5,11 @@
 # report fails the stage.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+. tools/ci/jobs.sh
 # The frozen clock is preloaded ahead of the sanitizer runtime in the
 # end-to-end tests; that order is harmless here.
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:verify_asan_link_order=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cmake --preset sanitize >/dev/null
-cmake --build --preset sanitize -j"$(nproc)"
+cmake --build --preset sanitize -j"$jobs"
 tools/ci/run-label.sh build/sanitize sanitize

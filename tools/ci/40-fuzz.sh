@@ -4,6 +4,7 @@
 # build/fuzz/findings.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+. tools/ci/jobs.sh
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j"$(nproc)"
+cmake --build --preset fuzz -j"$jobs"
 tools/ci/run-label.sh build/fuzz fuzz

@@ -4,6 +4,7 @@
 # reaches).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+. tools/ci/jobs.sh
 cmake --preset default >/dev/null
-cmake --build --preset default -j"$(nproc)" --target jetzt jetzt_fake_clock
+cmake --build --preset default -j"$jobs" --target jetzt jetzt_fake_clock
 tools/ci/run-label.sh build/default valgrind

@@ -4,5 +4,6 @@
 # zone and umask, give the same release artifacts byte for byte.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+. tools/ci/jobs.sh
 cmake --preset default >/dev/null
 tools/ci/run-label.sh build/default reproducible

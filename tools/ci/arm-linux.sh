@@ -7,9 +7,10 @@
 set -euo pipefail
 preset=$1 arch=$2
 cd "$(dirname "$0")/../.."
+. tools/ci/jobs.sh
 build=build/$preset
 cmake --preset "$preset" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
-cmake --build --preset "$preset" -j"$(nproc)"
+cmake --build --preset "$preset" -j"$jobs"
 rm -f "$build"/jetzt_*.deb
 cpack --preset "$preset" >/dev/null
 tools/ci/run-label.sh "$build" "$arch"
