@@ -57,7 +57,7 @@ at_epoch() { TZ=UTC faketime -f "$(TZ=UTC date -d "@$epoch" '+%Y-%m-%d %H:%M:%S'
 # File table (wixl leaves them empty): Windows Installer replaces an
 # installed file of the same name by version. A file hash is for unversioned
 # files only, so the program's goes.
-program_version=$(python3 "$(dirname "$0")/file_version.py" "$stage"/*/jetzt.exe)
+program_version=$("$(dirname "$0")/file_version.py" "$stage"/*/jetzt.exe)
 read -r program_version program_languages <<<"$program_version"
 
 rm -f "$out"

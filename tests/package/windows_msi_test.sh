@@ -63,7 +63,7 @@ check_package() {  # check_package x86|x64 PACKAGE.msi
   [ "$(property UpgradeCode)" = "$upgrade" ] || fail "$arch: UpgradeCode $(property UpgradeCode), expected $upgrade"
   product=$(property ProductCode)
   # A 32-bit package's uninstall entry is in the registry's 32-bit view.
-  uninstall=(reg query "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$product" /reg:$bits)
+  uninstall=(reg query "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$product" "/reg:$bits")
   [ "$(property ProductName)" = "jetzt $project_version ($arch)" ] ||
     fail "$arch: ProductName $(property ProductName)"
   [ "$(property Manufacturer)" = "$vendor" ] || fail "$arch: Manufacturer $(property Manufacturer), expected $vendor"
