@@ -6,7 +6,11 @@ include(GNUInstallDirs)
 
 # The version the program prints in its header, from project().
 set(JETZT_VERSION ${PROJECT_VERSION})
-set(JETZT_VENDOR "The jetzt authors")
+# The publisher, the one name that every part of a release gives: the
+# program's version resource, the installers, the packages' vendor and
+# maintainer, and the bills and manifests (they read CPACK_PACKAGE_VENDOR).
+# The program's header prints the same name.
+set(JETZT_VENDOR "Die Autoren von jetzt")
 
 # The manual page shows the header of this build, so it takes the build
 # settings, with backslashes and hyphens escaped for groff.
@@ -74,10 +78,12 @@ it need the tool chain's Debian packages.")
   # and component codes are made from it and the version.
   if(JETZT_WINDOWS_MACHINE STREQUAL "x86_64")
     set(JETZT_MSI_UPGRADE_CODE 6A3C2F0E-8B1D-4E57-9C42-1F7D3B9A6E21)
+    set(JETZT_MSI_ARCH x64)  # as Windows names the machine
     set(JETZT_MSI_PROGRAM_FILES ProgramFiles64Folder)
     set(JETZT_MSI_WIN64 yes)
   else()
     set(JETZT_MSI_UPGRADE_CODE 2D81B4C7-5E09-4A36-B7F1-8C3E6D2A9F04)
+    set(JETZT_MSI_ARCH x86)
     set(JETZT_MSI_PROGRAM_FILES ProgramFilesFolder)
     set(JETZT_MSI_WIN64 no)
   endif()
@@ -109,7 +115,7 @@ set(JETZT_CXX_COMPILER ${CMAKE_CXX_COMPILER} CACHE INTERNAL "C++ compiler of the
 set(CPACK_PACKAGE_NAME jetzt)
 set(CPACK_PACKAGE_VERSION ${JETZT_VERSION})
 set(CPACK_PACKAGE_VENDOR "${JETZT_VENDOR}")
-set(CPACK_PACKAGE_CONTACT "The jetzt authors <${JETZT_CONTACT_EMAIL}>")
+set(CPACK_PACKAGE_CONTACT "${JETZT_VENDOR} <${JETZT_CONTACT_EMAIL}>")
 set(CPACK_PACKAGE_HOMEPAGE_URL "${JETZT_WEBSITE}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "prints the current date and time in German")
 string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION

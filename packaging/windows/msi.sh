@@ -4,7 +4,9 @@
 # staging folder, has wixl build the .msi from the build's jetzt.wxs, then
 # adds what wixl cannot express, with msibuild: the Environment table that
 # appends the install folder to the system PATH on install and takes it out
-# again on uninstall, and the two actions that apply it.
+# again on uninstall, the two actions that apply it, and the program's
+# version and languages in the File table (file_version.py reads them from
+# the program).
 # The same build gives the same bytes every time: wixl would write a random
 # package code and the time of the run into the summary information, and
 # the cabinet takes the files' times. The package code is made from the
@@ -65,6 +67,13 @@ at_epoch() {  # at_epoch COMMAND...: COMMAND with its clock frozen at $epoch
     FAKETIME="$(TZ=UTC date -d "@$epoch" '+%Y-%m-%d %H:%M:%S')" "$@"
 }
 
+# The program's version and languages from its version resource, for the
+# File table (wixl leaves them empty): Windows Installer replaces an
+# installed file of the same name by version. A file hash is for unversioned
+# files only, so the program's goes.
+program_version=$("$(dirname "$0")/file_version.py" "$stage"/*/jetzt.exe)
+read -r program_version program_languages <<<"$program_version"
+
 rm -f "$out"
 # wixl finds the files of the source relative to the folder it runs in.
 (cd "$stage" && at_epoch wixl --arch "$arch" -o "$out" "$wxs")
@@ -72,7 +81,9 @@ at_epoch msibuild "$out" \
   -q 'CREATE TABLE `Environment` (`Environment` CHAR(72) NOT NULL, `Name` CHAR(255) NOT NULL LOCALIZABLE, `Value` CHAR(255) LOCALIZABLE, `Component_` CHAR(72) NOT NULL PRIMARY KEY `Environment`)' \
   -q "INSERT INTO \`Environment\` (\`Environment\`, \`Name\`, \`Value\`, \`Component_\`) VALUES ('PathEntry', '=-*PATH', '[~];[INSTALLDIR]', 'Program')" \
   -q "INSERT INTO \`InstallExecuteSequence\` (\`Action\`, \`Sequence\`) VALUES ('RemoveEnvironmentStrings', 3300)" \
-  -q "INSERT INTO \`InstallExecuteSequence\` (\`Action\`, \`Sequence\`) VALUES ('WriteEnvironmentStrings', 5200)"
+  -q "INSERT INTO \`InstallExecuteSequence\` (\`Action\`, \`Sequence\`) VALUES ('WriteEnvironmentStrings', 5200)" \
+  -q "UPDATE \`File\` SET \`Version\` = '$program_version', \`Language\` = '$program_languages' WHERE \`File\` = 'jetzt.exe'" \
+  -q "DELETE FROM \`MsiFileHash\` WHERE \`File_\` = 'jetzt.exe'"
 # msibuild -s sets subject, author, template and package code together.
 # wixl writes language 1033 into the template ("x64;1033") whatever the
 # product's: the template takes the product's language.

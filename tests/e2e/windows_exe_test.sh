@@ -4,7 +4,8 @@
 # reads its arguments from GetCommandLineW, not through CommandLineToArgvW,
 # and carries the German version resource that the file's properties show,
 # with the version and years of its build (generated/program_texts.sh beside
-# the program, or JETZT_PROGRAM_TEXTS).
+# the program, or JETZT_PROGRAM_TEXTS) and as publisher the name that the
+# program's header prints.
 # Usage: windows_exe_test.sh OBJDUMP PROGRAM.exe 32|64
 set -u
 objdump=$1 exe=$2 bits=$3
@@ -18,6 +19,9 @@ begin
 . "$(program_texts_of "$exe")"
 # shellcheck disable=SC2154  # from the build's texts
 IFS=. read -r major minor <<<"$project_version"
+# The publisher: the name after "(C)" in the header.
+vendor=${header_lines[2]#*(C) }
+vendor=${vendor%, *}
 
 case "$bits" in
   32) format='PE32 executable (console) Intel 80386' ;;
@@ -62,7 +66,8 @@ VALUE "FileDescription", "Datum und Uhrzeit auf der Konsole"
 VALUE "ProductName", "jetzt"
 VALUE "InternalName", "jetzt"
 VALUE "OriginalFilename", "jetzt.exe"
-VALUE "LegalCopyright", L"Copyright \\251 ${jetzt_years//-/\\x2013} Die Autoren von jetzt (MIT-Lizenz)"
+VALUE "CompanyName", "$vendor"
+VALUE "LegalCopyright", L"Copyright \\251 ${jetzt_years//-/\\x2013} $vendor (MIT-Lizenz)"
 VALUE "Translation", 0x407, 1200
 EOF
   grep -q '\\30[23]' <<<"$resource" && fail "version resource texts are UTF-8 read as bytes"
