@@ -55,7 +55,7 @@ dpkg-deb -x "$deb" "$work/deb"
 [ "$(field Multi-Arch)" = foreign ] || fail "Multi-Arch: $(field Multi-Arch), expected foreign"
 # Static-Built-Using: for each GCC runtime archive the build's compiler
 # links statically, its Debian package's source and source version, exactly.
-cxx=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build/CMakeCache.txt")
+cxx=$(sed -n 's/^JETZT_CXX_COMPILER:[A-Z]*=//p' "$build/CMakeCache.txt")
 field Static-Built-Using | tr ',' '\n' | sed 's/^ *//; s/ *$//' | grep -v '^$' | sort -u \
   >"$work/static-built-using"
 for archive in libstdc++.a libgcc.a libgcc_eh.a; do
