@@ -110,9 +110,13 @@ esac
 
 # The copyright file as Debian's parser of copyright-format 1.0 reads it:
 # every licence with its text, the program's paragraph naming the GCC
-# runtime libraries linked into it; lintian has no copyright tag for it.
+# runtime libraries linked into it and the Free Software Foundation's
+# copyright; lintian has no copyright tag for it.
+# GCC's copyright as the package of the libstdc++.a the build links states it.
+gcc_package=$(dpkg-query -S "$(realpath -e "$("$cxx" -print-file-name=libstdc++.a)")" | head -n 1)
 /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/deb_copyright_check.py" \
-  "$work/deb/usr/share/doc/jetzt/copyright" usr/bin/jetzt >"$work/copyright" ||
+  "$work/deb/usr/share/doc/jetzt/copyright" usr/bin/jetzt \
+  "/usr/share/doc/${gcc_package%%:*}/copyright" >"$work/copyright" ||
   { fail "copyright:"; cat "$work/copyright"; }
 
 lintian --display-info --fail-on error,warning "$deb" >"$work/lintian" 2>&1 || fail "lintian"
