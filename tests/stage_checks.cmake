@@ -76,6 +76,14 @@ if(CMAKE_CROSSCOMPILING AND CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_CROSSCO
                        "JETZT_RUNNER=${CMAKE_CROSSCOMPILING_EMULATOR}")
 endif()
 
+# The arm64 program has no stack object of dynamic size that Debian 12's
+# AArch64 cross compiler would leave outside the stack protector's guard.
+if(CMAKE_CROSSCOMPILING AND CMAKE_SYSTEM_NAME STREQUAL "Linux" AND JETZT_TEST_LABEL STREQUAL "arm64")
+  add_test(NAME arm64_dynamic_stack
+           COMMAND ${ROOT}/tests/package/arm64_dynamic_stack_test.sh $<TARGET_FILE:jetzt>
+                   ${CMAKE_CXX_COMPILER} ${CMAKE_READELF} ${CMAKE_NM} ${CMAKE_OBJDUMP})
+endif()
+
 # The 64-bit Windows build hosts the checks of both Windows builds together:
 # the same output, the archive, the Windows text's examples, the installers.
 if(WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 8 AND CMAKE_CROSSCOMPILING_EMULATOR AND CMAKE_HOST_UNIX)

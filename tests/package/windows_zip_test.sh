@@ -5,7 +5,8 @@
 # ones, stripped, each still a console program with its version resource;
 # the texts are the project's, with CR LF on every line; the notices name
 # each library linked into the programs with its version and its licence
-# in full.
+# in full, and GCC's part its copyright and the runtime libraries under its
+# exception as the tool chain's copyright file states them.
 # Usage: windows_zip_test.sh ARCHIVE_DIR X86_BUILD_DIR X64_BUILD_DIR (the
 # one ARCHIVE_DIR/jetzt-*-windows.zip that
 # `cpack --config packaging/windows/zip.cmake -B ARCHIVE_DIR` made)
@@ -53,6 +54,28 @@ done <<'EOF'
 2\. mingw-w64 runtime [0-9.]+$|Redistribution and use in source and binary forms, with or without|EVEN IF ADVISED OF THE POSSIBILITY OF SUCH DAMAGE.
 3\. libgcc, libstdc\+\+ and libssp \(GCC [0-9]|GCC RUNTIME LIBRARY EXCEPTION|requirements of the license of GCC.
 EOF
+# GCC's part holds, as paragraphs of their own, GCC's copyright statement
+# and the list of the runtime libraries under the exception, as they stand
+# in the copyright file of the package of the libgcc.a the build links.
+cxx=$(sed -n 's/^JETZT_CXX_COMPILER:[A-Z]*=//p' "$x64/CMakeCache.txt")
+gcc_package=$(dpkg-query -S "$(realpath -e "$("$cxx" -print-file-name=libgcc.a)")" | head -n 1) ||
+  fail "$cxx: no Debian package holds its libgcc.a"
+gcc_copyright=/usr/share/doc/${gcc_package%%:*}/copyright
+awk '/^3\. libgcc, libstdc\+\+ and libssp/ { part = 1 } part' "$work/notices" >"$work/gcc-part"
+while IFS='|' read -r what first count; do
+  # COUNT paragraphs of the copyright file, from the one that starts with FIRST.
+  awk -v first="$first" -v count="$count" 'BEGIN { RS = "" }
+    index($0, first) == 1 { taken = count }
+    taken-- > 0 { print; print "" }' "$gcc_copyright" >"$work/wanted"
+  [ -s "$work/wanted" ] || { fail "$gcc_copyright: no paragraph \"$first\""; continue; }
+  awk 'BEGIN { RS = "" } FNR == NR { wanted[++n] = $0; next }
+    $0 == wanted[i + 1] { i++ } END { exit i != n }' "$work/wanted" "$work/gcc-part" ||
+    fail "THIRD-PARTY-NOTICES.txt: GCC's part without $what of $gcc_copyright"
+done <<'EOF2'
+the copyright statement|GCC is Copyright (C) |1
+the runtime libraries under the exception|The following runtime libraries are licensed|2
+EOF2
+
 gpl=/usr/share/common-licenses/GPL-3
 [[ "$(cat "$work/notices")" == *"$(cat "$gpl")"* ]] ||
   fail "THIRD-PARTY-NOTICES.txt: not the whole of $gpl"
