@@ -30,6 +30,7 @@ freeze '2026-01-15 23:59:59'
 while IFS='|' read -r reader expected; do
   run_contained 60 perl "$docs_dir/stopped_reader.pl" "$reader" "${frozen[@]}" "$jetzt" \
     >"$work/result" 2>"$work/err"
+  [ $? != 137 ] || echo "no such state within the limit of 60 s" >>"$work/result"
   [ "$(cat "$work/result")" = "$expected" ] ||
     fail "$reader socket, reader stopped: expected \"$expected\", got: $(cat "$work/result" "$work/err")"
 done <<'EOF'
