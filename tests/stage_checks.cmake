@@ -18,23 +18,33 @@ if(JETZT_TEST_LABEL STREQUAL "linux" AND NOT JETZT_STATIC AND NOT CMAKE_CROSSCOM
   add_test(NAME valgrind COMMAND ${ROOT}/tests/e2e/valgrind_test.sh $<TARGET_FILE:jetzt>)
   set_tests_properties(valgrind PROPERTIES LABELS valgrind TIMEOUT 1800)
 
-  # Documents: the manual page renders cleanly, every shell example is the
-  # program's output, the Windows text keeps CR LF, the three user documents
-  # say the same of the terminal, and every repository path they and docs/
-  # name exists.
+  # Documents: the manual page renders cleanly and is dated by its last
+  # change, every shell example is the program's output, the Windows text
+  # keeps CR LF, the references say the same of the terminal and of a socket
+  # reader as the program does, the German guide and the manual page share no
+  # sentence, and every repository path the documents name exists.
   add_test(NAME manual_page
            COMMAND ${ROOT}/tests/docs/manual_page_test.sh $<TARGET_FILE:jetzt>)
+  add_test(NAME manual_page_date COMMAND ${ROOT}/tests/docs/manual_page_date_test.sh ${ROOT})
   add_test(NAME examples
            COMMAND ${ROOT}/tests/docs/examples_test.sh $<TARGET_FILE:jetzt>
                    ${PROJECT_BINARY_DIR}/docs/jetzt.1 ${ROOT}/README.md ${ROOT}/LIESMICH.md)
   add_test(NAME windows_text_line_ends
            COMMAND ${ROOT}/tests/docs/crlf_lines_test.sh ${ROOT}/packaging/windows/LIESMICH.txt)
   add_test(NAME terminal_statement
-           COMMAND ${ROOT}/tests/docs/terminal_statement_test.sh ${ROOT}/README.md
+           COMMAND ${ROOT}/tests/docs/terminal_statement_test.sh ${ROOT}/docs/behaviour.md
                    ${ROOT}/LIESMICH.md ${PROJECT_BINARY_DIR}/docs/jetzt.1)
+  add_test(NAME socket_reader
+           COMMAND ${ROOT}/tests/docs/socket_reader_test.sh $<TARGET_FILE:jetzt>
+                   ${ROOT}/docs/behaviour.md ${ROOT}/LIESMICH.md ${PROJECT_BINARY_DIR}/docs/jetzt.1)
+  add_test(NAME shared_sentences
+           COMMAND ${ROOT}/tests/docs/shared_sentences_test.sh ${ROOT}/LIESMICH.md
+                   ${PROJECT_BINARY_DIR}/docs/jetzt.1)
   add_test(NAME named_paths COMMAND ${ROOT}/tests/docs/named_paths_test.sh ${ROOT})
-  set_tests_properties(manual_page examples windows_text_line_ends terminal_statement named_paths
+  set_tests_properties(manual_page manual_page_date examples windows_text_line_ends
+                       terminal_statement socket_reader shared_sentences named_paths
                        PROPERTIES LABELS docs)
+  set_tests_properties(manual_page_date PROPERTIES SKIP_RETURN_CODE 77)
 
   # What a user installs: the release build (preset release), its
   # installation and its Debian package; installing the package takes root.
@@ -54,6 +64,11 @@ if(JETZT_TEST_LABEL STREQUAL "linux" AND NOT JETZT_STATIC AND NOT CMAKE_CROSSCOM
   set_tests_properties(install deb_package deb_install release_compile_flags signing_identity
                        release_args PROPERTIES LABELS package)
   set_tests_properties(deb_install PROPERTIES SKIP_RETURN_CODE 77 RESOURCE_LOCK dpkg)
+
+  # The README as installed, also from the package, links to nothing the
+  # install lacks.
+  add_test(NAME installed_readme COMMAND ${ROOT}/tests/docs/installed_readme_test.sh ${release})
+  set_tests_properties(installed_readme PROPERTIES LABELS package)
 
   # Two builds of the last commit, each in a clone of its own, give the same
   # bytes.

@@ -24,9 +24,9 @@
 namespace rtl {
 
 // How long one wait for room lasts before the write is tried again. A
-// socket whose peer has stopped reading reports neither room nor an error
-// to poll, yet its next write fails at once (EPIPE); a reader that is only
-// slow costs a write that finds no room now and then.
+// socket whose peer has shut its side for reading reports neither room nor
+// an error to poll, yet its next write fails at once (EPIPE); a reader that
+// is only slow costs a write that finds no room now and then.
 constexpr int kWritableWaitMilliseconds = 250;
 
 // Writes refused for want of room right after the wait reported room, in a

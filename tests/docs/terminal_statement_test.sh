@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Holds the README, LIESMICH.md and the manual page to one statement about
-# the terminal: the program reads the terminal's modes and never changes
-# them, so Ctrl-C, Ctrl-Z and the output behave as the terminal is set.
-# Each document must say so in its language, and none may still promise
-# what the program no longer does: switching a mode on for the run, or
-# putting the terminal back when the run ends or stops. The texts are
-# compared with their line breaks and Markdown's code marks taken out; the
-# manual page as man shows it, on one line per paragraph.
-# Usage: terminal_statement_test.sh README.md LIESMICH.md BUILD_DIR/docs/jetzt.1
+# Holds the references to one statement about the terminal: the program
+# reads the terminal's modes and never changes them, so Ctrl-C, Ctrl-Z and
+# the output behave as the terminal is set. The English reference and the
+# manual page must say so in their language; they and the German guide,
+# which leaves it to the manual page, may not promise what the program no
+# longer does: switching a mode on for the run, or putting the terminal
+# back when the run ends or stops. The texts are compared with their line
+# breaks and Markdown's code marks taken out; the manual page as man shows
+# it, on one line per paragraph.
+# Usage: terminal_statement_test.sh docs/behaviour.md LIESMICH.md BUILD_DIR/docs/jetzt.1
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/../e2e/opening.sh"
 need_command perl perl
@@ -19,17 +20,17 @@ begin
 LC_ALL=C.UTF-8 MANWIDTH=1000 man -l -P cat "$3" >"$work/page" 2>&1 ||
   fail "$3: man cannot show the page"
 
-# DOCUMENT, its text, its language.
+# DOCUMENT, its text, its language, whether it must make the statement.
 statements=(
-  "$1:$1:en"
-  "$2:$2:de"
-  "$3:$work/page:de"
+  "$1:$1:en:says"
+  "$2:$2:de:"
+  "$3:$work/page:de:says"
 )
 for entry in "${statements[@]}"; do
-  IFS=: read -r name text language <<<"$entry"
+  IFS=: read -r name text language says <<<"$entry"
   perl -CSD -e '
     use strict; use warnings; use utf8;
-    my ($name, $language) = @ARGV[1, 2];
+    my ($name, $language, $must_say) = @ARGV[1, 2, 3];
     open my $fh, "<:encoding(UTF-8)", $ARGV[0] or die "$ARGV[0]: $!";
     my $text = do { local $/; <$fh> };
     $text =~ s/`//g;
@@ -39,7 +40,7 @@ for entry in "${statements[@]}"; do
       en => ["the terminal\x27s modes are read, never changed",
              "Ctrl-C, Ctrl-Z and the output behave as the terminal is set"],
       de => ["die Einstellungen des Terminals nur und ändert sie nie",
-             "Strg+C, Strg+Z und die Ausgabe wirken so, wie das Terminal eingestellt ist"],
+             "Strg+C und Strg+Z wirken, und die Ausgabe erscheint, so wie das Terminal eingestellt ist"],
     );
     my %promises = (
       en => [qr/\bput(?:s|ting)?\b(?: [\w\x27-]+){0,3} back\b/i,
@@ -51,7 +52,7 @@ for entry in "${statements[@]}"; do
              qr/\b(?:ISIG|OPOST)\b/],
     );
     my $failed = 0;
-    for my $sentence (@{ $says{$language} }) {
+    for my $sentence ($must_say ? @{ $says{$language} } : ()) {
       next if index($text, $sentence) >= 0;
       print "FAIL: $name does not say: $sentence\n";
       $failed++;
@@ -62,7 +63,7 @@ for entry in "${statements[@]}"; do
       $failed++;
     }
     exit($failed ? 1 : 0);
-  ' "$text" "$name" "$language" >"$work/found"
+  ' "$text" "$name" "$language" "$says" >"$work/found"
   status=$?
   cat "$work/found"
   found=$(grep -c '^FAIL' "$work/found")
@@ -70,4 +71,4 @@ for entry in "${statements[@]}"; do
   [ "$status" = 0 ] || [ "$found" -gt 0 ] || fail "$name could not be read"
 done
 
-expect_summary "one statement about the terminal in $1, $2 and $3"
+expect_summary "one statement about the terminal in $1 and $3, and no promise to put it back in $1, $2 or $3"

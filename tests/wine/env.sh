@@ -1,10 +1,11 @@
 # Wine for the tests of the Windows programs, 64-bit and 32-bit; source
 # this file.
 #
-# WINEPREFIX: the prefix to use, made on first use (about 8 s, 700 MB; with
-# its 32-bit half about 40 s). The default, /tmp/jetzt-wine-UID-N with N
-# from this checkout's path, keeps the Wine runs of two checkouts apart and
-# is the same for every test of a checkout, whatever its TMPDIR. TZ
+# WINEPREFIX: the prefix to use, made on first use (about 8 s and 700 MB;
+# with its 32-bit half about 40 s and 1.3 GB). The default,
+# /tmp/jetzt-wine-UID-N with N from this checkout's path, keeps the Wine
+# runs of two checkouts apart and is the same for every test of a checkout,
+# whatever its TMPDIR. TZ
 # defaults to UTC: with TZ unset, Wine names a zone that changes with the
 # locale. Wine's own messages are off; JETZT_WINEDEBUG, where set, is the
 # WINEDEBUG of the runs instead (+relay for a trace of the calls).
