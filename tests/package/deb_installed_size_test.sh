@@ -6,7 +6,8 @@
 # that count otherwise (a file of 0, 1024 and 1025 bytes, an empty folder,
 # a symlink, a hard link) that dpkg-deb packs with a wrong size. There,
 # nothing but that line may change: the data, the control file's other
-# lines, the other members.
+# lines, the other members; and the package cpack made stays the same
+# bytes when its count is set again.
 # Usage: deb_installed_size_test.sh BUILD_DIR (after cpack made the one
 # package BUILD_DIR/jetzt_*.deb)
 set -u
@@ -40,6 +41,12 @@ expect_counted() {  # expect_counted WHAT PACKAGE
 
 deb=$(echo "$build"/jetzt_*.deb)
 expect_counted "$(basename "$deb")" "$deb"
+# Again on a copy: CPack's data.tar has no entry of the root folder, which
+# dpkg-deb's has, and the count of a package that has its count stays.
+cp "$deb" "$work/again.deb"
+python3 "$root/packaging/debian/installed_size.py" "$work/again.deb" || fail "installed_size.py again"
+expect_counted "$(basename "$deb") again" "$work/again.deb"
+cmp -s "$deb" "$work/again.deb" || fail "$(basename "$deb") again: other bytes"
 
 tree=$work/tree
 mkdir -p "$tree/DEBIAN" "$tree/usr/share/package/empty"
