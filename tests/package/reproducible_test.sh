@@ -90,6 +90,7 @@ fi
 [ "$(stat -f -c %T "$other")" = tmpfs ] || { echo "FAIL: $other is not a tmpfs"; exit 1; }
 first=$work/first second=$other/a/path/of/another/depth/second
 mkdir -p "$first" "$second"
+echo "first copy in $first ($(stat -f -c %T "$first")), second in $second (tmpfs)"
 
 build_in "$first"
 (umask 0002 && TZ=Pacific/Kiritimati build_in "$second")
