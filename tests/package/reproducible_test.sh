@@ -3,11 +3,12 @@
 # made and built at its own time, the second under another time zone and
 # umask, on another kind of file system (a tmpfs mounted for the run, or
 # /dev/shm where mounting is not allowed; the first is not a tmpfs) and at
-# a path of another depth; each builds the Linux and Windows release artifacts
-# (tools/release.sh linux windows msi) and the static Linux program, tests
-# off. The Debian package, the Windows archive and installers, SHA256SUMS
-# and the four programs (jetzt default and static, jetzt.exe 32- and
-# 64-bit) must be the same bytes; where they differ diffoscope shows how.
+# a path of another depth; each builds the Linux and Windows release
+# artifacts (tools/release.sh linux windows msi) and the static Linux
+# program, tests off. The Debian package, the Windows archive and
+# installers, SHA256SUMS and the four programs (jetzt default and static,
+# jetzt.exe 32- and 64-bit) must be the same bytes; where they differ
+# diffoscope shows how.
 # Both releases are signed with one throw-away identity, a CA and a
 # code-signing certificate that openssl makes here for this run alone; the
 # first release is then checked as a user takes it (release_test.sh: the
@@ -70,9 +71,9 @@ EOF
 identity >"$work/identity.log" 2>&1 || { cat "$work/identity.log"; echo "FAIL: making the signing identity"; exit 1; }
 export JETZT_SIGN_PKCS12=$work/signer.p12 JETZT_SIGN_PASSWORD=throw-away
 
-# The second copy's file system: a tmpfs of its own, else /dev/shm. Both
-# lists the entries of a folder in another order than a disk's file system
-# does, and gives a folder another size.
+# The second copy's file system: a tmpfs of its own, else /dev/shm. A
+# tmpfs lists the entries of a folder in another order than a disk's file
+# system does, and gives a folder another size.
 [ "$(stat -f -c %T "$work")" != tmpfs ] ||
   { echo "FAIL: TMPDIR=${TMPDIR-/tmp}: must not be a tmpfs (the second copy is built on one)"; exit 1; }
 mkdir "$work/tmpfs"
