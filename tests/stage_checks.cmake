@@ -50,16 +50,18 @@ if(JETZT_TEST_LABEL STREQUAL "linux" AND NOT JETZT_STATIC AND NOT CMAKE_CROSSCOM
   add_test(NAME signing_identity COMMAND ${ROOT}/tests/package/signing_identity_test.sh)
   set_tests_properties(install deb_package deb_install release_compile_flags signing_identity
                        PROPERTIES LABELS package)
-  # The package's Installed-Size, counted as dpkg-gencontrol counts it.
-  add_test(NAME deb_installed_size
-           COMMAND ${ROOT}/tests/package/deb_installed_size_test.sh ${release})
-  set_tests_properties(deb_installed_size PROPERTIES LABELS package)
   set_tests_properties(deb_install PROPERTIES SKIP_RETURN_CODE 77 RESOURCE_LOCK dpkg)
 
   # Two builds of the last commit, each in a clone of its own, give the same
   # bytes.
   add_test(NAME reproducible COMMAND ${ROOT}/tests/package/reproducible_test.sh)
   set_tests_properties(reproducible PROPERTIES LABELS reproducible TIMEOUT 3600)
+
+  # The release build's Debian package: its Installed-Size counted as
+  # dpkg-gencontrol counts it.
+  add_test(NAME deb_installed_size
+           COMMAND ${ROOT}/tests/package/deb_installed_size_test.sh ${release})
+  set_tests_properties(deb_installed_size PROPERTIES LABELS package)
 endif()
 
 # The static build prints what the default build prints.
