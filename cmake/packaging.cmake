@@ -149,6 +149,9 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
   # Debian's own files (copyright, changelog, compressed manual page) are
   # made in the staging tree, so that `cmake --install` stays plain.
   set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/packaging/debian/stage.cmake)
+  # Installed-Size as dpkg-gencontrol counts it, whatever the disk: CPack's
+  # own count takes in the folders' sizes on the disk it stages on.
+  set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/packaging/debian/installed_size.cmake)
   set(CPACK_JETZT_DEBIAN_DIR ${CMAKE_CURRENT_SOURCE_DIR}/packaging/debian)
   set(CPACK_JETZT_LICENSE ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE)
   set(CPACK_JETZT_CXX ${CMAKE_CXX_COMPILER})  # what it links in goes into copyright

@@ -74,6 +74,12 @@ if(JETZT_TEST_LABEL STREQUAL "linux" AND NOT JETZT_STATIC AND NOT CMAKE_CROSSCOM
   # bytes.
   add_test(NAME reproducible COMMAND ${ROOT}/tests/package/reproducible_test.sh)
   set_tests_properties(reproducible PROPERTIES LABELS reproducible TIMEOUT 3600)
+
+  # The release build's Debian package: its Installed-Size counted as
+  # dpkg-gencontrol counts it.
+  add_test(NAME deb_installed_size
+           COMMAND ${ROOT}/tests/package/deb_installed_size_test.sh ${release})
+  set_tests_properties(deb_installed_size PROPERTIES LABELS package)
 endif()
 
 # The static build prints what the default build prints.

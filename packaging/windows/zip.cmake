@@ -39,3 +39,8 @@ set(CPACK_INSTALL_CMAKE_PROJECTS "")
 set(JETZT_ZIP_BUILDS ${jetzt_x86} ${jetzt_x64})
 set(JETZT_SIGN ${CMAKE_CURRENT_LIST_DIR}/sign.sh)
 set(CPACK_INSTALL_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/install_programs.cmake)
+
+# The members in one order on every file system: the archive is written
+# again from the staged tree, sorted (zip_sorted.cmake).
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/zip_sorted.cmake)
+set(JETZT_ZIP_TREE ${CMAKE_CURRENT_LIST_DIR}/zip_tree.py)

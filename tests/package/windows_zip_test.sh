@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks the Windows archive that packaging/windows/zip.cmake makes: exactly
 # the two programs, the German text, the license and the third-party
-# notices under one folder named as the archive; the programs are the built
-# ones, stripped, each still a console program with its version resource;
+# notices under one folder named as the archive, the members in the byte
+# order of their names; the programs are the built ones, stripped, each
+# still a console program with its version resource;
 # the texts are the project's, with CR LF on every line; the notices name
 # each library linked into the programs with its version and its licence
 # in full, and GCC's part its copyright and the runtime libraries under its
@@ -24,6 +25,10 @@ unzip -Z1 "$zip" | grep -v '/$' | sort >"$work/listed" || { echo "FAIL: unzip -Z
 printf "$top/%s\n" LICENSE.txt LIESMICH.txt THIRD-PARTY-NOTICES.txt i686/jetzt.exe x86_64/jetzt.exe \
   >"$work/expected"
 diff -u "$work/expected" "$work/listed" || fail "files in $zip"
+# One order of the members on every file system: their names' byte order.
+unzip -Z1 "$zip" >"$work/order"
+LC_ALL=C sort -c "$work/order" 2>/dev/null ||
+  fail "members of $zip not in the byte order of their names: $(tr '\n' ' ' <"$work/order")"
 unzip -q "$zip" -d "$work/x" || { echo "FAIL: unzip $zip"; exit 1; }
 tree=$work/x/$top
 
