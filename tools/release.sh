@@ -17,6 +17,12 @@
 # and both installers are signed, at SOURCE_DATE_EPOCH; without one they are
 # not, and the script says so. The manifests' addresses start with
 # JETZT_RELEASE_URL (default: the build's JETZT_WEBSITE/releases/VERSION).
+# With JETZT_SIGN_TIMESTAMP_URL each signature carries a time stamp of that
+# server. Every release holds the source archive jetzt-VERSION.tar.gz of the
+# commit (packaging/source_archive.sh); given an OpenPGP key (JETZT_GPG_KEY,
+# packaging/openpgp.sh) also SHA256SUMS.asc, the public key
+# jetzt-archive-keyring.gpg and a signed apt repository of the Debian
+# packages in apt/ (packaging/apt_repository.sh).
 # Usage: tools/release.sh [-o DIR] [GROUP...]   (default: out/, all groups)
 set -euo pipefail
 # Files and folders that CPack and the install make take their modes from
@@ -38,6 +44,11 @@ fi
 export SOURCE_DATE_EPOCH
 signed=yes
 packaging/windows/sign.sh --enabled || { [ $? = 1 ] && signed=no; } || exit 1
+openpgp_settings() {  # the OpenPGP key, checked before anything is built
+  openpgp=yes
+  packaging/openpgp.sh --enabled || { [ $? = 1 ] && openpgp=no; } || exit 1
+}
+openpgp_settings
 
 build() {  # build PRESET: configure and build it, tests off
   cmake --preset "$1" -B "$releases/$1" -DBUILD_TESTING=OFF >/dev/null
@@ -105,11 +116,19 @@ for group in "${groups[@]}"; do
     *) echo "release.sh: unknown group $group (linux, arm, windows, msi)" >&2; exit 2 ;;
   esac
 done
+packaging/source_archive.sh "$out" "$(sed -n 's/^version=//p' "$meta/settings")"
+[ "$openpgp" = no ] || { packaging/openpgp.sh public-key "$out" && packaging/apt_repository.sh "$out" "$out/apt"; }
 python3 packaging/release_metadata.py "$out" "$meta/settings" "$meta/parts" "$meta/installers"
 (cd "$out" && find . -maxdepth 1 -type f ! -name SHA256SUMS -printf '%P\n' | LC_ALL=C sort |
   xargs sha256sum -- >SHA256SUMS)
+[ "$openpgp" = no ] || packaging/openpgp.sh detach "$out/SHA256SUMS" "$out/SHA256SUMS.asc"
 echo "release artifacts in $out:"
 cat "$out/SHA256SUMS"
 if [ "$signed" = no ]; then
   echo "not signed: no signing identity (JETZT_SIGN_PKCS12, or JETZT_SIGN_CERT and JETZT_SIGN_KEY)"
+elif [ -z "${JETZT_SIGN_TIMESTAMP_URL-}" ]; then
+  echo "no time stamps: no time-stamp server (JETZT_SIGN_TIMESTAMP_URL); the signatures hold while the certificate is valid"
+fi
+if [ "$openpgp" = no ]; then
+  echo "no SHA256SUMS.asc and no apt repository: no OpenPGP key (JETZT_GPG_KEY)"
 fi
