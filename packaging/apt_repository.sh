@@ -9,7 +9,8 @@
 # repository. Published at a fixed address and replaced by each release, it
 # is what a user's apt takes updates from:
 #   deb [signed-by=/usr/share/keyrings/jetzt-archive-keyring.gpg] ADDRESS stable main
-# A folder with no .deb gives no repository (nothing written).
+# A folder with no .deb gives no repository (nothing written). REPO must be
+# new or empty.
 # Usage: apt_repository.sh DEB_DIR REPO
 set -euo pipefail
 
@@ -19,13 +20,13 @@ debs=$1 repo=$2
 epoch=${SOURCE_DATE_EPOCH-}
 [[ "$epoch" =~ ^[0-9]+$ ]] || die "SOURCE_DATE_EPOCH='$epoch': the repository's date, a number, is needed"
 command -v apt-ftparchive >/dev/null || die "apt-ftparchive is missing (Debian package apt-utils)"
-openpgp=$(dirname "$0")/openpgp.sh
+openpgp=$(cd "$(dirname "$0")" && pwd)/openpgp.sh
 suite=stable component=main pool=pool/main/j/jetzt
 
 shopt -s nullglob
 packages=("$debs"/*.deb)
 [ "${#packages[@]}" -gt 0 ] || exit 0
-rm -rf "$repo"
+[ ! -e "$repo" ] || [ -z "$(ls -A "$repo")" ] || die "$repo: must be a new or empty folder"
 mkdir -p "$repo/$pool"
 cp -- "${packages[@]}" "$repo/$pool/"
 touch -d "@$epoch" "$repo/$pool"/*.deb

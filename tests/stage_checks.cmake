@@ -56,6 +56,11 @@ if(JETZT_TEST_LABEL STREQUAL "linux" AND NOT JETZT_STATIC AND NOT CMAKE_CROSSCOM
   # bytes.
   add_test(NAME reproducible COMMAND ${ROOT}/tests/package/reproducible_test.sh)
   set_tests_properties(reproducible PROPERTIES LABELS reproducible TIMEOUT 3600)
+
+  # A release with time-stamped Authenticode signatures, SHA256SUMS.asc,
+  # its apt repository (installed from as root) and its source archive.
+  add_test(NAME signed_release COMMAND ${ROOT}/tests/package/signed_release_test.sh)
+  set_tests_properties(signed_release PROPERTIES LABELS signed TIMEOUT 1800 RESOURCE_LOCK dpkg)
 endif()
 
 # The static build prints what the default build prints.
