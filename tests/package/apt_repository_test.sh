@@ -14,6 +14,7 @@
 # status 77), refuses to start when a package jetzt is installed, and
 # purges jetzt whatever way it ends. GNUPG_HOME and KEY, the release's key,
 # sign the earlier version's repository (a copy of the home is used).
+# The repository made again from the release's packages is the same bytes.
 # Usage: apt_repository_test.sh RELEASE GNUPG_HOME KEY
 set -u
 release=$1 home=$2 key=$3
@@ -53,6 +54,16 @@ apt_get() {
     -o Dir::Log="$work/state/log" -o APT::Sandbox::User=root -o DPkg::Lock::Timeout=300 "${@:2}"
 }
 fresh_state() { rm -rf "$work/state"; }
+
+# --- The same packages and key give the same repository ------------------------------------
+cp -r "$home" "$work/release-key"
+rm -f "$work/release-key"/S.*
+openpgp_home_used "$work/release-key"
+mkdir "$work/debs"
+cp "$release"/*.deb "$work/debs/"
+GNUPGHOME=$work/release-key JETZT_GPG_KEY=$key SOURCE_DATE_EPOCH=$(date -r "$release/apt/dists/stable/Release" +%s) \
+  "$root/packaging/apt_repository.sh" "$work/debs" "$work/again" || fail "making the repository again"
+diff -r "$release/apt" "$work/again" >"$work/diff" 2>&1 || { fail "the repository made again differs:"; head "$work/diff"; }
 
 # --- Install, run, purge --------------------------------------------------------------------
 fresh_state
@@ -111,9 +122,6 @@ dpkg-deb -R "$deb" "$work/earlier-deb/tree"
 sed -i "s/^Version: .*/Version: $earlier/" "$work/earlier-deb/tree/DEBIAN/control"
 dpkg-deb --root-owner-group -b "$work/earlier-deb/tree" "$work/earlier/jetzt_${earlier}_$arch.deb" >/dev/null ||
   fail "re-versioning $deb"
-cp -r "$home" "$work/release-key"
-rm -f "$work/release-key"/S.*
-openpgp_home_used "$work/release-key"
 GNUPGHOME=$work/release-key JETZT_GPG_KEY=$key SOURCE_DATE_EPOCH=946771200 \
   "$root/packaging/apt_repository.sh" "$work/earlier" "$work/served" || fail "the earlier version's repository"
 fresh_state

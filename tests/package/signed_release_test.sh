@@ -16,7 +16,8 @@
 #   (osslsigncode remove-signature), the packages, the programs and every
 #   table and stream of the installers are the same bytes (an installer
 #   lists its program's size and hash, which are checked to be its own
-#   program's);
+#   program's; its cabinet is compared by the files it holds), and the
+#   archive's members have the same names, modes and times in one order;
 # - SHA256SUMS.asc verifies with gpgv and the key file as README.md and
 #   LIESMICH.md say, refuses a changed SHA256SUMS, and is the same bytes
 #   when made again;
@@ -112,10 +113,15 @@ unsigned() {  # unsigned FILE: FILE without its Authenticode signature
 # unsigned_view RELEASE PROGRAMS VIEW: what is left of a release without
 # its signatures, as files to compare.
 unsigned_view() {
-  local release=$1 view=$3 msi name program programs
+  local release=$1 view=$3 msi name program programs zip
   mkdir "$view"
   cp "$release"/*.deb "$release"/*.tar.gz "$view/"
   cp -r "$2" "$view/programs"
+  # The archive's members: order, modes and times (their contents are in
+  # programs/, the size of a signed program is its own).
+  for zip in "$release"/*.zip; do
+    unzip -Z -T "$zip" | awk '/^[-dl]/ {$4 = ""; print}' >"$view/$(basename "$zip").members"
+  done
   for msi in "$release"/*.msi; do
     name=$(basename "$msi")
     cp "$msi" "$view/$name"
@@ -157,7 +163,7 @@ diff -r "$work/plain.view" "$work/release.view" >"$work/views" 2>&1 ||
 [ "$(head -n 1 "$work/release/SHA256SUMS.asc")" = "-----BEGIN PGP SIGNATURE-----" ] ||
   fail "SHA256SUMS.asc is not an ASCII-armoured signature"
 # The check each document gives, run in the release folder.
-grep -h '^ *gpgv ' "$root/README.md" "$root/LIESMICH.md" | sed 's/^ *//' | sort -u >"$work/gpgv-lines"
+grep -h '^ *gpgv ' "$src/README.md" "$src/LIESMICH.md" | sed 's/^ *//' | sort -u >"$work/gpgv-lines"
 [ -s "$work/gpgv-lines" ] || fail "README.md and LIESMICH.md give no gpgv line"
 while read -r line; do
   (cd "$work/release" && bash -c "$line") >"$work/gpgv" 2>&1 || { fail "$line:"; cat "$work/gpgv"; }

@@ -84,6 +84,7 @@ timestamp_authority() {  # timestamp_authority DIR
     -config "$dir/signers.cnf" -section tsa_config -inkey "$dir/tsa.key" -signer "$dir/tsa.pem" \
     -chain "$dir/tsa-ca.pem" 2>>"$dir/tsa.log"
   tsa_group=$contained
+  at_exit stop_timestamp_authority
   for ((tries = 0; tries < 600; tries++)); do
     [ ! -s "$dir/tsa.port" ] || break
     kill -0 "$tsa_group" 2>/dev/null || break
@@ -91,6 +92,13 @@ timestamp_authority() {  # timestamp_authority DIR
   done
   [ -s "$dir/tsa.port" ] || { cat "$dir/tsa.log"; fail "the time-stamp server did not start"; return 1; }
   tsa_url=http://127.0.0.1:$(cat "$dir/tsa.port")
+}
+
+# The server's group, ended and waited for without the shell's note of a
+# killed job.
+stop_timestamp_authority() {
+  end_contained "$tsa_group"
+  wait "$tsa_group" 2>/dev/null
 }
 
 openpgp_homes=()
