@@ -73,7 +73,7 @@ authenticode_identity() {  # authenticode_identity DIR
 }
 
 timestamp_authority() {  # timestamp_authority DIR
-  local dir=$1 tries
+  local dir=$1 tries i
   signers_config "$dir"
   { issued "$dir" tsa-ca - ca && issued "$dir" tsa tsa-ca tsa; } >"$dir/tsa.log" 2>&1 ||
     { cat "$dir/tsa.log"; fail "making the time-stamp authority"; return 1; }
@@ -84,6 +84,11 @@ timestamp_authority() {  # timestamp_authority DIR
     -config "$dir/signers.cnf" -section tsa_config -inkey "$dir/tsa.key" -signer "$dir/tsa.pem" \
     -chain "$dir/tsa-ca.pem" 2>>"$dir/tsa.log"
   tsa_group=$contained
+  # Ended by its own exit step (below), not among the contained groups that
+  # the shell's note of a killed job would follow.
+  for i in "${!contained_groups[@]}"; do
+    [ "${contained_groups[i]}" != "$tsa_group" ] || unset 'contained_groups[i]'
+  done
   at_exit stop_timestamp_authority
   for ((tries = 0; tries < 600; tries++)); do
     [ ! -s "$dir/tsa.port" ] || break
@@ -97,8 +102,7 @@ timestamp_authority() {  # timestamp_authority DIR
 # The server's group, ended and waited for without the shell's note of a
 # killed job.
 stop_timestamp_authority() {
-  end_contained "$tsa_group"
-  wait "$tsa_group" 2>/dev/null
+  { kill -KILL -- "-$tsa_group"; wait "$tsa_group"; } 2>/dev/null
 }
 
 openpgp_homes=()
