@@ -18,6 +18,8 @@ epoch=${SOURCE_DATE_EPOCH-}
 source=$(cd "$(dirname "$0")/.." && pwd)
 git -C "$source" rev-parse --verify -q HEAD >/dev/null || die "$source: not a git checkout with a commit"
 
+[ -z "$(git -C "$source" status --porcelain --untracked-files=no)" ] ||
+  echo "source_archive.sh: $source has uncommitted changes; the archive holds the commit without them" >&2
 top=jetzt-$version
 name=$top.tar.gz
 scratch=$(mktemp -d)

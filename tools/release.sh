@@ -44,11 +44,13 @@ fi
 export SOURCE_DATE_EPOCH
 signed=yes
 packaging/windows/sign.sh --enabled || { [ $? = 1 ] && signed=no; } || exit 1
-openpgp_settings() {  # the OpenPGP key, checked before anything is built
+source_and_key_settings() {  # the source's commit and the OpenPGP key, checked before anything is built
+  git rev-parse --verify -q HEAD >/dev/null ||
+    { echo "release.sh: $root: no git commit, which the source archive is made of" >&2; exit 1; }
   openpgp=yes
   packaging/openpgp.sh --enabled || { [ $? = 1 ] && openpgp=no; } || exit 1
 }
-openpgp_settings
+source_and_key_settings
 
 build() {  # build PRESET: configure and build it, tests off
   cmake --preset "$1" -B "$releases/$1" -DBUILD_TESTING=OFF >/dev/null
