@@ -5,7 +5,9 @@ release, from the packages tools/release.sh built into its folder:
   jetzt-VERSION.cdx.json          CycloneDX 1.6
       each package of the release by file name with its SHA-256, and the
       parts of the tool chain linked into its programs (packaging/
-      third_party.sh parts) with their versions and licences
+      third_party.sh parts) with their versions and licences, and the
+      source archive jetzt-VERSION.tar.gz, where the folder holds it, as
+      the release's source
   jetzt.jetzt.yaml, jetzt.jetzt.installer.yaml, jetzt.jetzt.locale.de-DE.yaml
       the winget manifest 1.12.0 (multi-file): both installers, and the
       archive's programs as portable ones (when the release has them)
@@ -177,6 +179,7 @@ def spdx(out, version, url, created, release_id, settings, packages, files, part
             document["relationships"].append({"spdxElementId": spdx_id("File-" + name),
                                               "relationshipType": "CONTAINS",
                                               "relatedSpdxElement": spdx_id("Part-" + part.ref)})
+    spdx_source(document, out, version, url, settings)
     write_json(os.path.join(out, f"jetzt-{version}.spdx.json"), document)
 
 
@@ -218,7 +221,61 @@ def cyclonedx(out, version, url, created, release_id, settings, packages, files,
             {"ref": "file-" + name, "dependsOn": ["part-" + part.ref for part in contained]}
             for name, contained in packages.items() if contained],
     }
+    cyclonedx_source(document, out, version, url)
     write_json(os.path.join(out, f"jetzt-{version}.cdx.json"), document)
+
+
+# --- The release's source -------------------------------------------------------
+# The source archive jetzt-VERSION.tar.gz (packaging/source_archive.sh), when
+# the folder holds it: in SPDX a package of purpose SOURCE that every
+# package of the release is generated from, in CycloneDX the source
+# distribution of the release's application.
+
+def source_archive(out, version):
+    """(name, SHA-256) of the source archive in OUT, or None."""
+    name = f"jetzt-{version}.tar.gz"
+    path = os.path.join(out, name)
+    return (name, sha256(path)) if os.path.isfile(path) else None
+
+
+def spdx_source(document, out, version, url, settings):
+    source = source_archive(out, version)
+    if source is None:
+        return
+    name, digest = source
+    ref = spdx_id("Source-" + name)
+    built = [p["SPDXID"] for p in document["packages"] if p["SPDXID"].startswith("SPDXRef-File-")]
+    document["packages"].append({
+        "SPDXID": ref,
+        "name": "jetzt",
+        "versionInfo": version,
+        "packageFileName": name,
+        "primaryPackagePurpose": "SOURCE",
+        "supplier": f"Organization: {settings['vendor']}",
+        "downloadLocation": f"{url}/{name}",
+        "homepage": settings["website"],
+        "filesAnalyzed": False,
+        "checksums": [{"algorithm": "SHA256", "checksumValue": digest}],
+        "licenseConcluded": LICENCE,
+        "licenseDeclared": LICENCE,
+        "copyrightText": "NOASSERTION",
+    })
+    document["relationships"].append({"spdxElementId": "SPDXRef-DOCUMENT", "relationshipType": "DESCRIBES",
+                                      "relatedSpdxElement": ref})
+    document["relationships"] += [{"spdxElementId": package, "relationshipType": "GENERATED_FROM",
+                                   "relatedSpdxElement": ref} for package in built]
+
+
+def cyclonedx_source(document, out, version, url):
+    source = source_archive(out, version)
+    if source is None:
+        return
+    name, digest = source
+    document["metadata"]["component"]["externalReferences"] = [{
+        "type": "source-distribution", "url": f"{url}/{name}",
+        "hashes": [{"alg": "SHA-256", "content": digest}]}]
+
+# --- End of the release's source --------------------------------------------------
 
 
 def winget(out, version, url, settings, files, installers, archive):

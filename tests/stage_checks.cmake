@@ -80,6 +80,14 @@ if(JETZT_TEST_LABEL STREQUAL "linux" AND NOT JETZT_STATIC AND NOT CMAKE_CROSSCOM
   add_test(NAME deb_installed_size
            COMMAND ${ROOT}/tests/package/deb_installed_size_test.sh ${release})
   set_tests_properties(deb_installed_size PROPERTIES LABELS package)
+  # A release with time-stamped Authenticode signatures, SHA256SUMS.asc,
+  # its apt repository (installed from as root) and its source archive.
+  add_test(NAME signed_release COMMAND ${ROOT}/tests/package/signed_release_test.sh)
+  set_tests_properties(signed_release PROPERTIES LABELS signed TIMEOUT 1800 RESOURCE_LOCK dpkg)
+  # The time-stamp server and the OpenPGP key are checked before a release
+  # builds.
+  add_test(NAME signing_settings COMMAND ${ROOT}/tests/package/signing_settings_test.sh)
+  set_tests_properties(signing_settings PROPERTIES LABELS signed)
 endif()
 
 # The static build prints what the default build prints.

@@ -29,6 +29,12 @@
 # installers' link in Apps and Features), JETZT_RELEASE_URL (where the
 # files are downloaded from; default: JETZT_WEBSITE/releases/VERSION); each
 # one left at its built-in example is named before the build.
+# With JETZT_SIGN_TIMESTAMP_URL each signature carries a time stamp of that
+# server. Every release holds the source archive jetzt-VERSION.tar.gz of the
+# commit (packaging/source_archive.sh); given an OpenPGP key (JETZT_GPG_KEY,
+# packaging/openpgp.sh) also SHA256SUMS.asc, the public key
+# jetzt-archive-keyring.gpg and a signed apt repository of the Debian
+# packages in apt/ (packaging/apt_repository.sh).
 # Usage: tools/release.sh [-o DIR] [GROUP...]   (default: out/ of the
 #                                               checkout, all groups)
 #        tools/release.sh --check [-o DIR] [GROUP...]
@@ -87,6 +93,12 @@ packaging/windows/sign.sh --enabled || { [ $? = 1 ] && signed=no; } || exit 2
 if [ "$signed" = yes ] && ! command -v osslsigncode >/dev/null; then
   die "a signing identity is given, but osslsigncode is missing: install the Debian package osslsigncode"
 fi
+# The source archive is made of this checkout's last commit; an OpenPGP
+# key, where one is named, must be there and able to sign.
+[ "$(git rev-parse --show-toplevel 2>/dev/null)" = "$root" ] && git rev-parse --verify -q HEAD >/dev/null ||
+  die "$root: no git checkout with a commit, which the source archive is made of"
+openpgp=yes
+packaging/openpgp.sh --enabled || { [ $? = 1 ] && openpgp=no; } || exit 2
 # The number of build jobs, $jobs, as the test stages take it.
 . tools/ci/jobs.sh
 
@@ -194,9 +206,12 @@ for group in "${groups[@]}"; do
       done ;;
   esac
 done
+packaging/source_archive.sh "$stage" "$(sed -n 's/^version=//p' "$meta/settings")"
+[ "$openpgp" = no ] || { packaging/openpgp.sh public-key "$stage" && packaging/apt_repository.sh "$stage" "$stage/apt"; }
 python3 packaging/release_metadata.py "$stage" "$meta/settings" "$meta/parts" "$meta/installers"
 (cd "$stage" && find . -maxdepth 1 -type f ! -name SHA256SUMS -printf '%P\n' | LC_ALL=C sort |
   xargs sha256sum -- >SHA256SUMS)
+[ "$openpgp" = no ] || packaging/openpgp.sh detach "$stage/SHA256SUMS" "$stage/SHA256SUMS.asc"
 
 # The finished release into the release folder, SHA256SUMS last.
 python3 tools/release_folder.py publish "$stage" "$out"
@@ -204,4 +219,9 @@ echo "release artifacts in $out:"
 cat "$out/SHA256SUMS"
 if [ "$signed" = no ]; then
   echo "not signed: no signing identity (JETZT_SIGN_PKCS12, or JETZT_SIGN_CERT and JETZT_SIGN_KEY)"
+elif [ -z "${JETZT_SIGN_TIMESTAMP_URL-}" ]; then
+  echo "no time stamps: no time-stamp server (JETZT_SIGN_TIMESTAMP_URL); the signatures hold while the certificate is valid"
+fi
+if [ "$openpgp" = no ]; then
+  echo "no SHA256SUMS.asc and no apt repository: no OpenPGP key (JETZT_GPG_KEY)"
 fi

@@ -29,6 +29,8 @@ endforeach()
 execute_process(COMMAND ${JETZT_SIGN} --enabled RESULT_VARIABLE jetzt_result)
 if(jetzt_result EQUAL 0)
   file(GLOB jetzt_programs ${CMAKE_INSTALL_PREFIX}/*/jetzt.exe)
+  # The signatures name the program and the build's web address.
+  set(ENV{JETZT_SIGN_WEBSITE} "${CPACK_PACKAGE_HOMEPAGE_URL}")
   execute_process(COMMAND ${JETZT_SIGN} ${jetzt_programs} RESULT_VARIABLE jetzt_result)
   if(NOT jetzt_result EQUAL 0)
     message(FATAL_ERROR "signing the programs failed (${jetzt_result})")

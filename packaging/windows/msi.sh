@@ -54,6 +54,9 @@ fi
 sign=$(dirname "$0")/sign.sh
 signing=0
 "$sign" --enabled && signing=1 || [ $? = 1 ] || exit 1
+# The signatures name the program and the build's web address.
+JETZT_SIGN_WEBSITE=$(sed -n 's/^JETZT_WEBSITE:[A-Z]*=//p' "$build/CMakeCache.txt")
+export JETZT_SIGN_WEBSITE
 [ "$signing" = 0 ] || SOURCE_DATE_EPOCH=$epoch "$sign" "$stage"/*/jetzt.exe
 out=$(realpath -m "$out")
 wxs=$(realpath "$build/generated/jetzt.wxs")

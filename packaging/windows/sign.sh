@@ -7,11 +7,20 @@
 #                                       the certificate (chain) and its key, PEM
 #   JETZT_SIGN_PASSWORD                 the password of the PKCS#12 file or of
 #                                       the key, where it has one
-# The signing time is SOURCE_DATE_EPOCH, and no time-stamp server is asked
-# (its answer differs from one run to the next): one file signed twice with
-# one key is the same bytes.
+#   JETZT_SIGN_TIMESTAMP_URL            an RFC 3161 time-stamp server, http(s)
+#                                       (optional): each signature carries its
+#                                       time stamp, and stays valid after the
+#                                       certificate expires
+#   JETZT_SIGN_WEBSITE                  the address each signature names beside
+#                                       the program's name (the callers set it
+#                                       to the build's JETZT_WEBSITE)
+# The signing time is SOURCE_DATE_EPOCH. Without a time-stamp server one file
+# signed twice with one key is the same bytes; a server's answer differs
+# from one run to the next. An installer's signature covers its extended
+# metadata too (MsiDigitalSignatureEx).
 # Usage: sign.sh --enabled     status 0 when an identity is given, 1 when
-#                              none is, 2 when it is given by halves
+#                              none is, 2 when it is given by halves or the
+#                              time-stamp server is no http(s) address
 #        sign.sh FILE...       signs each FILE in place
 set -euo pipefail
 
@@ -30,7 +39,14 @@ identity() {  # the osslsigncode options of the identity; status 1 when none
     [ -r "$JETZT_SIGN_KEY" ] || die "JETZT_SIGN_KEY=$JETZT_SIGN_KEY: no such file"
     options=(-certs "$JETZT_SIGN_CERT" -key "$JETZT_SIGN_KEY")
   else
+    [ -z "${JETZT_SIGN_TIMESTAMP_URL-}" ] ||
+      die "JETZT_SIGN_TIMESTAMP_URL=$JETZT_SIGN_TIMESTAMP_URL: a time stamp needs a signing identity too"
     return 1
+  fi
+  if [ -n "${JETZT_SIGN_TIMESTAMP_URL-}" ]; then
+    [[ "$JETZT_SIGN_TIMESTAMP_URL" =~ ^https?://[^/[:space:]]+[^[:space:]]*$ ]] ||
+      die "JETZT_SIGN_TIMESTAMP_URL=$JETZT_SIGN_TIMESTAMP_URL: must be an http:// or https:// address"
+    options+=(-ts "$JETZT_SIGN_TIMESTAMP_URL")
   fi
 }
 
@@ -44,6 +60,9 @@ identity || die "no signing identity: set JETZT_SIGN_PKCS12 or JETZT_SIGN_CERT a
 command -v osslsigncode >/dev/null || die "osslsigncode is missing (Debian package osslsigncode)"
 epoch=${SOURCE_DATE_EPOCH-}
 [[ "$epoch" =~ ^[0-9]+$ ]] || die "SOURCE_DATE_EPOCH='$epoch': the signing time, a number, is needed"
+website=${JETZT_SIGN_WEBSITE-}
+[[ "$website" =~ ^https?:// ]] ||
+  die "JETZT_SIGN_WEBSITE='$website': the address the signatures name, an http(s) address, is needed"
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -56,7 +75,10 @@ fi
 for file in "$@"; do
   # osslsigncode writes a new file only.
   rm -f "$scratch/signed"
-  osslsigncode sign "${options[@]}" "${password[@]}" -h sha256 -n jetzt -time "$epoch" -in "$file" -out "$scratch/signed" >"$scratch/log" 2>&1 ||
+  extended=()
+  case "$file" in *.msi | *.MSI) extended=(-add-msi-dse) ;; esac
+  osslsigncode sign "${options[@]}" "${password[@]}" -h sha256 -n jetzt -i "$website" -time "$epoch" \
+    "${extended[@]}" -in "$file" -out "$scratch/signed" >"$scratch/log" 2>&1 ||
     { cat "$scratch/log" >&2; die "signing $file failed"; }
   chmod --reference="$file" "$scratch/signed"
   mv -f "$scratch/signed" "$file"

@@ -2,7 +2,7 @@
 # Checks a release folder as tools/release.sh writes it, the way a user or a
 # company's software desk takes it:
 # - `sha256sum -c SHA256SUMS` passes, and every other file of the folder has
-#   exactly one line in it (SHA256SUMS none);
+#   exactly one line in it (SHA256SUMS and its signature SHA256SUMS.asc none);
 # - given the CA of the signing identity: every Authenticode signature
 #   verifies against it (osslsigncode verify): both installers, both
 #   programs in the archive and the program inside each installer;
@@ -29,8 +29,9 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # The name after the hash and its two separators, each file as often as listed.
 while read -r file; do
   lines=$(sed 's/^[0-9a-f]\{64\} [ *]//' "$release/SHA256SUMS" | grep -cxF -- "$file")
-  if [ "$file" = SHA256SUMS ]; then
-    [ "$lines" = 0 ] || fail "SHA256SUMS lists itself"
+  # SHA256SUMS.asc, the signature of SHA256SUMS, is made after it.
+  if [ "$file" = SHA256SUMS ] || [ "$file" = SHA256SUMS.asc ]; then
+    [ "$lines" = 0 ] || fail "SHA256SUMS lists $file"
   else
     [ "$lines" = 1 ] || fail "SHA256SUMS lists $file $lines times"
   fi

@@ -203,7 +203,9 @@ def check_spdx(path, schemas, packages):
         return {p.get("name"): (p.get("versionInfo"), p.get("licenseDeclared")) for p in parts}
 
     check_bill(os.path.basename(path), packages,
-               [(p["packageFileName"], ref, sha256_of(p)) for ref, p in by_id.items() if "packageFileName" in p],
+               # The release's source (purpose SOURCE) holds no part of the tool chain.
+               [(p["packageFileName"], ref, sha256_of(p)) for ref, p in by_id.items()
+                if "packageFileName" in p and p.get("primaryPackagePurpose") != "SOURCE"],
                holds_of)
 
 
