@@ -26,10 +26,15 @@ mkdir -p "$checkout/tools" "$checkout/packaging/windows" "$work/caller/relative"
 cp "$root/tools/release.sh" "$root/tools/release_folder.py" "$checkout/tools/"
 mkdir "$checkout/tools/ci" && cp "$root/tools/ci/jobs.sh" "$checkout/tools/ci/"
 cp "$root/packaging/windows/sign.sh" "$checkout/packaging/windows/"
-# A commit: where SOURCE_DATE_EPOCH is unset, the release takes its time.
-git -C "$checkout" init -q && git -C "$checkout" add . &&
-  git -C "$checkout" -c user.name=test -c user.email=test@jetzt.test commit -qm copy ||
-  fail "making a commit of the copy"
+cp "$root/packaging/openpgp.sh" "$checkout/packaging/"
+# A commit: where SOURCE_DATE_EPOCH is unset, the release takes its time,
+# and the source archive is made of it.
+commit_copy() {
+  git -C "$checkout" init -q && git -C "$checkout" add . &&
+    git -C "$checkout" -c user.name=test -c user.email=test@jetzt.test commit -qm copy ||
+    fail "making a commit of the copy"
+}
+commit_copy
 release=$checkout/tools/release.sh
 # A folder of someone else's, and one that a relative -o from the checkout
 # would name but that the caller's folder does not hold.
@@ -100,6 +105,7 @@ status=0
 (unset SOURCE_DATE_EPOCH && "$release" -o "$work/new") >"$notes/out" 2>&1 || status=$?
 [ "$status" != 0 ] && grep -qF SOURCE_DATE_EPOCH "$notes/out" ||
   fail "release.sh with SOURCE_DATE_EPOCH unset outside git: status $status, $(cat "$notes/out")"
+commit_copy
 
 # A relative -o is the caller's: a new folder there is accepted, although
 # the checkout's folder of that name is not empty.
