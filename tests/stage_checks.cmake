@@ -48,8 +48,12 @@ if(JETZT_TEST_LABEL STREQUAL "linux" AND NOT JETZT_STATIC AND NOT CMAKE_CROSSCOM
            COMMAND ${ROOT}/tests/package/release_compile_flags_test.sh ${release} ${ROOT})
   # The signing identity a release reads from its environment.
   add_test(NAME signing_identity COMMAND ${ROOT}/tests/package/signing_identity_test.sh)
+  # The modules that make a release's bills of materials and manifests
+  # (packaging/release), each on a small description of a release.
+  add_test(NAME release_documents
+           COMMAND /usr/bin/python3 -B -m unittest discover -s ${ROOT}/packaging/release -p "*_test.py")
   set_tests_properties(install deb_package deb_install release_compile_flags signing_identity
-                       PROPERTIES LABELS package)
+                       release_documents PROPERTIES LABELS package)
   set_tests_properties(deb_install PROPERTIES SKIP_RETURN_CODE 77 RESOURCE_LOCK dpkg)
 
   # Two builds of the last commit, each in a clone of its own, give the same

@@ -6,7 +6,7 @@
 #   windows  jetzt-VERSION-windows.zip (both programs)
 #   msi      jetzt-VERSION-windows-x86.msi, jetzt-VERSION-windows-x64.msi
 # and, of what was built, the bills of materials (SPDX and CycloneDX), the
-# winget and Scoop manifests (packaging/release_metadata.py) and SHA256SUMS
+# winget and Scoop manifests (packaging/release) and SHA256SUMS
 # of every other file.
 # Each preset is built in build/dist/PRESET with its tests off, apart
 # from the builds that the tests use. Package times come from
@@ -49,34 +49,15 @@ cache() {  # cache PRESET NAME: a setting of the preset's build
 cpack_setting() {  # cpack_setting PRESET NAME: a setting of its packages
   sed -n "s/^set($2 \"\(.*\)\")$/\1/p" "$releases/$1/CPackConfig.cmake"
 }
-# What the release's bills of materials and manifests are made from.
-meta=$releases/metadata
-parts_of() {  # parts_of FILE PRESET...: the tool chain's parts in FILE
-  local preset
-  for preset in "${@:2}"; do
-    packaging/third_party.sh parts "$(cache "$preset" JETZT_CXX_COMPILER)" | sed "s|^|$1\t|" >>"$meta/parts"
-  done
-}
-settings_of() {  # settings_of PRESET: version, addresses and vendor, once
-  [ ! -s "$meta/settings" ] || return 0
-  local version website
-  version=$(cpack_setting "$1" CPACK_PACKAGE_VERSION)
-  website=$(cache "$1" JETZT_WEBSITE)
-  printf '%s\n' "version=$version" "website=$website" "vendor=$(cpack_setting "$1" CPACK_PACKAGE_VENDOR)" \
-    "url=${JETZT_RELEASE_URL:-$website/releases/$version}" "epoch=$SOURCE_DATE_EPOCH" >"$meta/settings"
-}
 deb() {  # deb PRESET: its Debian package into $out
   build "$1"
   rm -f "$releases/$1"/jetzt_*.deb
   (cd "$releases/$1" && cpack >/dev/null)
   cp "$releases/$1"/jetzt_*.deb "$out/"
-  parts_of "$(basename "$releases/$1"/jetzt_*.deb)" "$1"
-  settings_of "$1"
 }
 
-rm -rf "$out" "$meta"
-mkdir -p "$out" "$meta"
-touch "$meta/parts" "$meta/installers"
+rm -rf "$out"
+mkdir -p "$out"
 for group in "${groups[@]}"; do
   case "$group" in
     linux) deb release ;;
@@ -87,25 +68,18 @@ for group in "${groups[@]}"; do
       rm -rf "$releases/windows-zip"
       JETZT_WINDOWS_BUILDS=$releases cpack --config packaging/windows/zip.cmake \
         -B "$releases/windows-zip" >/dev/null
-      cp "$releases"/windows-zip/jetzt-*-windows.zip "$out/"
-      parts_of "$(basename "$releases"/windows-zip/jetzt-*-windows.zip)" windows-x86 windows-x64
-      settings_of windows-x64 ;;
+      cp "$releases"/windows-zip/jetzt-*-windows.zip "$out/" ;;
     msi)
       for preset in windows-x86 windows-x64; do
         build "$preset"
         version=$(cpack_setting "$preset" CPACK_PACKAGE_VERSION)
         packaging/windows/msi.sh "$releases/$preset" "$out/jetzt-$version-$preset.msi"
-        parts_of "jetzt-$version-$preset.msi" "$preset"
-        settings_of "$preset"
-        wxs=$releases/$preset/generated/jetzt.wxs
-        printf '%s\t%s\t%s\t%s\n' "jetzt-$version-$preset.msi" "${preset#windows-}" \
-          "$(sed -n 's/.*<Product Id="\([^"]*\)".*/\1/p' "$wxs")" \
-          "$(sed -n 's/.* UpgradeCode="\([^"]*\)".*/\1/p' "$wxs")" >>"$meta/installers"
       done ;;
     *) echo "release.sh: unknown group $group (linux, arm, windows, msi)" >&2; exit 2 ;;
   esac
 done
-python3 packaging/release_metadata.py "$out" "$meta/settings" "$meta/parts" "$meta/installers"
+# The bills of materials and manifests of what is in $out (packaging/release).
+python3 -B packaging/release "$out" "$releases"
 (cd "$out" && find . -maxdepth 1 -type f ! -name SHA256SUMS -printf '%P\n' | LC_ALL=C sort |
   xargs sha256sum -- >SHA256SUMS)
 echo "release artifacts in $out:"
