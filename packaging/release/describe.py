@@ -141,6 +141,7 @@ class Describer:
         self.tools, self.builds = tools, builds
         self.parts, self.compilers, self.runtime = {}, {}, {}
         self.cxx_parts = {}
+        self.presets = {}  # the builds of the programs, in the order met
 
     def cache(self, preset, name):
         with open(os.path.join(self.builds, preset, "CMakeCache.txt"), encoding="utf-8") as stream:
@@ -183,7 +184,9 @@ class Describer:
         return entry["id"]
 
     def program(self, system, path, architecture, data):
-        compiler = self.compiler(PRESETS[(system, architecture)])
+        preset = PRESETS[(system, architecture)]
+        self.presets.setdefault(preset)
+        compiler = self.compiler(preset)
         parts = self.cxx_parts[compiler]
         return {"path": path, "architecture": architecture, "sha256": sha256(data), "compiler": compiler,
                 "parts": parts,
@@ -256,9 +259,11 @@ def describe(folder, builds, source, environment, tools=None):
     describer = Describer(tools or Tools(source), builds)
     names = sorted(n for n in os.listdir(folder) if n.endswith((".deb", ".zip", ".msi")))
     packages = [describer.package(folder, name) for name in names]
-    presets = [p for p in PRESETS.values() if os.path.exists(os.path.join(builds, p, "CPackConfig.cmake"))]
+    # The settings of the build of the first program: every build of one
+    # release has the same.
+    presets = list(describer.presets)
     if not presets:
-        raise ValueError(f"{builds}: no build of a release preset")
+        raise ValueError(f"{folder}: no program in a package")
     version = describer.cpack(presets[0], "CPACK_PACKAGE_VERSION")
     website = describer.cache(presets[0], "JETZT_WEBSITE")
     settings = {"version": version, "website": website,

@@ -12,6 +12,7 @@ class ScoopTest(unittest.TestCase):
                 update = manifest["autoupdate"]["architecture"][bits]["url"]
                 self.assertIn("$version", update)
                 self.assertEqual(update.replace("$version", "1.01"), entry["url"])
+                self.assertEqual(update.replace("$version", "9.99"), entry["url"].replace("1.01", "9.99"))
         self.assertEqual(manifest["autoupdate"]["hash"]["url"].replace("$version", "1.01"),
                          "https://example.org/jetzt/releases/1.01/SHA256SUMS")
         self.assertEqual(manifest["autoupdate"]["extract_dir"].replace("$version", "1.01"), manifest["extract_dir"])

@@ -316,6 +316,8 @@ def check_scoop(release, schemas):
         update = autoupdate.get("architecture", {}).get(bits, {})
         if autoupdate and update.get("url", "").replace("$version", version) != entry.get("url"):
             fault(f"{what}: autoupdate's {update.get('url')} with {version} is not {entry.get('url')}")
+        elif autoupdate and version in update.get("url", ""):
+            fault(f"{what}: autoupdate's {update.get('url')} names {version} itself, not $version")
         folder = entry.get("extract_dir", manifest.get("extract_dir", ""))
         template = update.get("extract_dir", autoupdate.get("extract_dir"))
         if autoupdate and (template or "").replace("$version", version) != folder:
@@ -396,18 +398,19 @@ def check_bill(what, release, packages):
         if not node.supplier:
             fault(f"{what}: {name}: no supplier")
         expected_parts = LINUX_PARTS if name.endswith(".deb") else WINDOWS_PARTS
-        contained = [JETZT_LICENCE] + [licence for licence, _ in expected_parts.values()]
+        contained = " AND ".join(dict.fromkeys(
+            " AND ".join([JETZT_LICENCE] + [licence for licence, _ in expected_parts.values()]).split(" AND ")))
         for licence in node.licences:
-            if licence_terms(licence) != licence_terms(" AND ".join(contained)):
-                fault(f"{what}: {name}: licence {licence}, it holds {' AND '.join(contained)}")
-        check_programs(what, release, name, node, expected_parts)
+            if licence_terms(licence) != licence_terms(contained):
+                fault(f"{what}: {name}: licence {licence}, it holds {contained}")
+        check_programs(what, release, name, node, expected_parts, contained)
         if name.endswith(".deb"):
             check_requires(what, release, name, node)
     for name in sorted(set(packages) - set(release.packages)):
         fault(f"{what}: lists {name}, which is no package of the release")
 
 
-def check_programs(what, release, name, node, expected_parts):
+def check_programs(what, release, name, node, expected_parts, contained):
     listed = {program.sha256: program for program in node.programs}
     for path, (digest, architecture) in release.programs[name].items():
         program = listed.get(digest)
@@ -417,6 +420,9 @@ def check_programs(what, release, name, node, expected_parts):
             continue
         if not program.supplier:
             fault(f"{where}: no supplier")
+        for licence in program.licences:
+            if licence_terms(licence) != licence_terms(contained):
+                fault(f"{where}: licence {licence}, it holds {contained}")
         if len(program.compilers) != 1 or not program.compilers[0].version:
             fault(f"{where}: compiler {[c.name for c in program.compilers]}, expected one with its version")
         else:
