@@ -108,10 +108,14 @@ class Tools:
         return subprocess.run(["dpkg-deb", "--fsys-tarfile", path], check=True, capture_output=True).stdout
 
     def package_field(self, package, field):
-        return self.run("dpkg-query", "-W", f"-f=${{{field}}}", package)
+        """A field of an installed package; of its first instance where it
+        is installed for several architectures (libc6 with i386)."""
+        lines = self.run("dpkg-query", "-W", f"-f=${{{field}}}\n", package).splitlines()
+        return lines[0] if lines else ""
 
     def package_of_file(self, path):
-        return self.run("dpkg-query", "-S", os.path.realpath(path)).splitlines()[0].split(":")[0]
+        """The package that holds PATH, as dpkg names it (NAME or NAME:ARCH)."""
+        return self.run("dpkg-query", "-S", os.path.realpath(path)).splitlines()[0].partition(": ")[0]
 
     def msi_table(self, path, table):
         return parse_table(self.run("msiinfo", "export", path, table))
@@ -168,10 +172,10 @@ class Describer:
             # A Debian cross compiler says "12-posix": its package's version tells.
             version = identifiers.upstream_version(debian_version)
         entry = {"name": "GCC", "command": os.path.basename(cxx), "version": version,
-                 "cpe": "gnu:gcc", "debian_package": package, "debian_version": debian_version,
+                 "cpe": "gnu:gcc", "debian_package": package.split(":")[0], "debian_version": debian_version,
                  "debian_architecture": self.tools.package_field(package, "Architecture"),
                  "supplier": self.tools.package_field(package, "Maintainer")}
-        entry["id"] = ident("compiler", package, debian_version, entry["debian_architecture"])
+        entry["id"] = ident("compiler", entry["debian_package"], debian_version, entry["debian_architecture"])
         self.compilers.setdefault(entry["id"], entry)
         if entry["id"] not in self.cxx_parts:
             ids = []
