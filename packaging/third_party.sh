@@ -8,10 +8,12 @@
 #   Windows (mingw-w64, linked with -static): winpthreads, the mingw-w64
 #     runtime, libgcc, libstdc++ and libssp.
 #   Linux (-static-libstdc++ -static-libgcc): libstdc++ and libgcc.
-# Usage: third_party.sh parts CXX      one line a part, tab-separated: name,
-#                                      version, SPDX licence expression,
-#                                      Debian package, its version, its
-#                                      architecture
+# Usage: third_party.sh parts CXX      one JSON object a line, a part each:
+#                                      name, version (upstream), licence
+#                                      (SPDX expression), cpe (the NVD's
+#                                      VENDOR:PRODUCT), debian_package,
+#                                      debian_version, debian_architecture,
+#                                      supplier (the package's Maintainer)
 #        third_party.sh notices CXX    the notices text of the Windows
 #                                      programs (LF line ends)
 #        third_party.sh copyright CXX LICENSE_FILE CONTACT WEBSITE YEARS
@@ -49,11 +51,18 @@ copyright_file() {  # copyright_file PACKAGE
 }
 
 # The GCC version the compiler reports; a Debian cross compiler that
-# reports a name ("12-posix") instead is known by its package's version.
+# reports a name ("12-posix") instead is known by the upstream part of its
+# package's version (12.2.0-14+deb12u1+25.2+b1: 12.2.0).
 gcc_version() {  # gcc_version PACKAGE
   local version
   version=$($cxx -dumpfullversion)
-  if [[ "$version" =~ ^[0-9]+(\.[0-9]+)+$ ]]; then echo "$version"; else package_field "$1" Version; fi
+  if [[ ! "$version" =~ ^[0-9]+(\.[0-9]+)+$ ]]; then
+    version=$(package_field "$1" Version)
+    version=${version#*:}
+    version=${version%-*}
+  fi
+  [[ "$version" =~ ^[0-9]+(\.[0-9]+)+$ ]] || die "$cxx: no GCC version (\"$version\")"
+  echo "$version"
 }
 # The mingw-w64 version its headers declare (__MINGW64_VERSION_STR).
 mingw_version() {
@@ -64,21 +73,25 @@ mingw_version() {
 }
 
 gcc_licence='GPL-3.0-or-later WITH GCC-exception-3.1'
-parts() {
+# The parts, one line each, tab-separated: name, version, licence, Debian
+# package, its version and architecture, the NVD's VENDOR:PRODUCT, the
+# package's Maintainer. Only this script reads these lines; the command
+# parts prints them with named fields.
+part_lines() {
   local package
   if [ "$system" = windows ]; then
     package=$(archive_package libwinpthread.a)
-    part winpthreads "$(mingw_version)" 'MIT AND BSD-3-Clause' "$package"
+    part winpthreads "$(mingw_version)" 'MIT AND BSD-3-Clause' "$package" mingw-w64:mingw-w64
     package=$(archive_package libmingw32.a)
-    part mingw-w64-runtime "$(mingw_version)" ZPL-2.1 "$package"
+    part mingw-w64-runtime "$(mingw_version)" ZPL-2.1 "$package" mingw-w64:mingw-w64
     for name in libgcc libstdc++ libssp; do
       package=$(archive_package "$name.a")
-      part "$name" "$(gcc_version "$package")" "$gcc_licence" "$package"
+      part "$name" "$(gcc_version "$package")" "$gcc_licence" "$package" gnu:gcc
     done
   else
     for name in libstdc++ libgcc; do
       package=$(archive_package "$name.a")
-      part "$name" "$(gcc_version "$package")" "$gcc_licence" "$package"
+      part "$name" "$(gcc_version "$package")" "$gcc_licence" "$package" gnu:gcc
     done
   fi
 }
@@ -87,9 +100,19 @@ package_of() {  # package_of NAME
   awk -F'\t' -v n="$1" '$1 == n {print $4; found = 1} END {exit !found}' ||
     die "no part $1"
 }
-part() {  # part NAME VERSION LICENCE PACKAGE
-  printf '%s\t%s\t%s\t%s\t%s\t%s\n' "$1" "$2" "$3" "${4%%:*}" \
-    "$(package_field "$4" Version)" "$(package_field "$4" Architecture)"
+part() {  # part NAME VERSION LICENCE PACKAGE CPE
+  printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$1" "$2" "$3" "${4%%:*}" \
+    "$(package_field "$4" Version)" "$(package_field "$4" Architecture)" "$5" \
+    "$(package_field "$4" Maintainer)"
+}
+# The lines of part_lines as JSON objects with named fields.
+parts() {
+  part_lines | python3 -c '
+import json, sys
+names = ("name", "version", "licence", "debian_package", "debian_version",
+         "debian_architecture", "cpe", "supplier")
+for line in sys.stdin:
+    print(json.dumps(dict(zip(names, line.rstrip("\n").split("\t"))), sort_keys=True))'
 }
 
 # --- Reading copyright files ------------------------------------------------
@@ -157,7 +180,7 @@ underline() { echo "$1"; echo "$1" | sed 's/./=/g'; }
 notices() {
   [ "$system" = windows ] || die "notices: for a Windows build"
   local mingw gcc versions
-  versions=$(parts)
+  versions=$(part_lines)
   version_of() { awk -F'\t' -v n="$1" '$1 == n {print $2}' <<<"$versions"; }
   mingw=$(copyright_file "$(package_of winpthreads <<<"$versions")")
   gcc=$(copyright_file "$(package_of libgcc <<<"$versions")")
@@ -222,7 +245,7 @@ continuation() { sed 's/^/ /; s/^ $/ ./'; }
 copyright() {
   [ "$system" = linux ] || die "copyright: for a Linux build"
   local licence_file=$3 contact=$4 website=$5 years=$6 gcc versions list
-  versions=$(parts)
+  versions=$(part_lines)
   gcc=$(copyright_file "$(package_of libstdc++ <<<"$versions")")
   list=$(awk -F'\t' '{printf "  %s %s (Debian package %s %s)\n", $1, $2, $4, $5}' <<<"$versions")
   cat <<EOF

@@ -61,8 +61,12 @@ if(JETZT_TEST_LABEL STREQUAL "linux" AND NOT JETZT_STATIC AND NOT CMAKE_CROSSCOM
   # What tools/release.sh refuses before it builds, and the release folder
   # it takes and replaces.
   add_test(NAME release_args COMMAND ${ROOT}/tests/package/release_args_test.sh)
+  # The modules that make a release's bills of materials and manifests
+  # (packaging/release), each on a small description of a release.
+  add_test(NAME release_documents
+           COMMAND /usr/bin/python3 -B -m unittest discover -s ${ROOT}/packaging/release -p "*_test.py")
   set_tests_properties(install deb_package deb_install release_compile_flags signing_identity
-                       release_args PROPERTIES LABELS package)
+                       release_args release_documents PROPERTIES LABELS package)
   set_tests_properties(deb_install PROPERTIES SKIP_RETURN_CODE 77 RESOURCE_LOCK dpkg)
 
   # The README as installed, also from the package, links to nothing the

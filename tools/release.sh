@@ -6,7 +6,7 @@
 #   windows  jetzt-VERSION-windows.zip (both programs)
 #   msi      jetzt-VERSION-windows-x86.msi, jetzt-VERSION-windows-x64.msi
 # and, of what was built, the bills of materials (SPDX and CycloneDX), the
-# winget and Scoop manifests (packaging/release_metadata.py) and SHA256SUMS
+# winget and Scoop manifests (packaging/release) and SHA256SUMS
 # of every other file.
 # Every argument and setting is checked before anything is built or
 # written; a refusal is one line, status 2. The release folder (-o, taken
@@ -141,7 +141,8 @@ address_settings=()
 for name in JETZT_CONTACT_EMAIL JETZT_WEBSITE; do
   if [ -n "${!name-}" ]; then address_settings+=("-D$name=${!name}"); else address_settings+=("-U$name"); fi
 done
-build() {  # build PRESET: configure and build it, tests off
+build() {  # build PRESET: configure and build it, tests off; $built is the last one
+  built=$1
   cmake --preset "$1" -B "$releases/$1" -DBUILD_TESTING=OFF "${address_settings[@]}" >/dev/null
   cmake --build "$releases/$1" -j"$jobs" >/dev/null
 }
@@ -151,34 +152,12 @@ cache() {  # cache PRESET NAME: a setting of the preset's build
 cpack_setting() {  # cpack_setting PRESET NAME: a setting of its packages
   sed -n "s/^set($2 \"\(.*\)\")$/\1/p" "$releases/$1/CPackConfig.cmake"
 }
-# What the release's bills of materials and manifests are made from.
-meta=$releases/metadata
-parts_of() {  # parts_of FILE PRESET...: the tool chain's parts in FILE
-  local preset
-  for preset in "${@:2}"; do
-    packaging/third_party.sh parts "$(cache "$preset" JETZT_CXX_COMPILER)" | sed "s|^|$1\t|" >>"$meta/parts"
-  done
-}
-settings_of() {  # settings_of PRESET: version, addresses and vendor, once
-  [ ! -s "$meta/settings" ] || return 0
-  local version website
-  version=$(cpack_setting "$1" CPACK_PACKAGE_VERSION)
-  website=$(cache "$1" JETZT_WEBSITE)
-  printf '%s\n' "version=$version" "website=$website" "vendor=$(cpack_setting "$1" CPACK_PACKAGE_VENDOR)" \
-    "url=${JETZT_RELEASE_URL:-$website/releases/$version}" "epoch=$SOURCE_DATE_EPOCH" >"$meta/settings"
-}
 deb() {  # deb PRESET: its Debian package into $stage
   build "$1"
   rm -f "$releases/$1"/jetzt_*.deb
   (cd "$releases/$1" && cpack >/dev/null)
   cp "$releases/$1"/jetzt_*.deb "$stage/"
-  parts_of "$(basename "$releases/$1"/jetzt_*.deb)" "$1"
-  settings_of "$1"
 }
-
-rm -rf "$meta"
-mkdir -p "$meta"
-touch "$meta/parts" "$meta/installers"
 for group in "${groups[@]}"; do
   case "$group" in
     linux) deb release ;;
@@ -189,26 +168,19 @@ for group in "${groups[@]}"; do
       rm -rf "$releases/windows-zip"
       JETZT_WINDOWS_BUILDS=$releases cpack --config packaging/windows/zip.cmake \
         -B "$releases/windows-zip" >/dev/null
-      cp "$releases"/windows-zip/jetzt-*-windows.zip "$stage/"
-      parts_of "$(basename "$releases"/windows-zip/jetzt-*-windows.zip)" windows-x86 windows-x64
-      settings_of windows-x64 ;;
+      cp "$releases"/windows-zip/jetzt-*-windows.zip "$stage/" ;;
     msi)
       for preset in windows-x86 windows-x64; do
         build "$preset"
         version=$(cpack_setting "$preset" CPACK_PACKAGE_VERSION)
         packaging/windows/msi.sh "$releases/$preset" "$stage/jetzt-$version-$preset.msi"
-        parts_of "jetzt-$version-$preset.msi" "$preset"
-        settings_of "$preset"
-        wxs=$releases/$preset/generated/jetzt.wxs
-        printf '%s\t%s\t%s\t%s\n' "jetzt-$version-$preset.msi" "${preset#windows-}" \
-          "$(sed -n 's/.*<Product Id="\([^"]*\)".*/\1/p' "$wxs")" \
-          "$(sed -n 's/.* UpgradeCode="\([^"]*\)".*/\1/p' "$wxs")" >>"$meta/installers"
       done ;;
   esac
 done
-packaging/source_archive.sh "$stage" "$(sed -n 's/^version=//p' "$meta/settings")"
+packaging/source_archive.sh "$stage" "$(cpack_setting "$built" CPACK_PACKAGE_VERSION)"
 [ "$openpgp" = no ] || { packaging/openpgp.sh public-key "$stage" && packaging/apt_repository.sh "$stage" "$stage/apt"; }
-python3 packaging/release_metadata.py "$stage" "$meta/settings" "$meta/parts" "$meta/installers"
+# The bills of materials and manifests of what is in $stage (packaging/release).
+python3 -B packaging/release "$stage" "$releases"
 (cd "$stage" && find . -maxdepth 1 -type f ! -name SHA256SUMS -printf '%P\n' | LC_ALL=C sort |
   xargs sha256sum -- >SHA256SUMS)
 [ "$openpgp" = no ] || packaging/openpgp.sh detach "$stage/SHA256SUMS" "$stage/SHA256SUMS.asc"

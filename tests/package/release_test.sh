@@ -7,7 +7,12 @@
 #   verifies against it (osslsigncode verify): both installers, both
 #   programs in the archive and the program inside each installer;
 # - the bills of materials and the winget and Scoop manifests match their
-#   published schemas and the files beside them (validate_release.py).
+#   published schemas and the files beside them (validate_release.py), and
+#   the CycloneDX bill passes CycloneDX's own validator (the npm package
+#   @cyclonedx/cyclonedx-library at the versions of
+#   tests/package/cyclonedx/package-lock.json, installed with npm ci into
+#   build/cyclonedx-validator of the checkout, again only when the lock
+#   file changed).
 # Usage: release_test.sh RELEASE_DIR [CA_CERTIFICATE.pem]
 set -u
 release=$1 ca=${2-}
@@ -17,6 +22,9 @@ need_command unzip unzip
 need_command msiextract msitools
 need_python_module jsonschema python3-jsonschema
 need_python_module yaml python3-yaml
+need_command dpkg-deb dpkg
+need_command node nodejs
+need_command npm nodejs
 [ -z "$ca" ] || need_command osslsigncode osslsigncode
 need_made "tools/release.sh -o $release" "$release/SHA256SUMS"
 begin
@@ -66,7 +74,16 @@ if [ -n "$ca" ]; then
 fi
 
 # --- Bills of materials and manifests ----------------------------------------------
-/usr/bin/python3 "$here/validate_release.py" "$release" "$here/schemas" >"$work/validate" 2>&1 ||
+validator=$here/../../build/cyclonedx-validator
+if ! cmp -s "$here/cyclonedx/package-lock.json" "$validator/package-lock.json"; then
+  rm -rf "$validator" && mkdir -p "$validator" &&
+    cp "$here/cyclonedx/package.json" "$here/cyclonedx/package-lock.json" "$validator/" &&
+    (cd "$validator" && npm ci --no-audit --no-fund >"$work/npm" 2>&1) ||
+    { fail "npm ci of CycloneDX's validator in $validator:"; cat "$work/npm"; rm -rf "$validator"; }
+fi
+[ ! -d "$validator/node_modules" ] || cp "$here/cyclonedx/validate_cyclonedx.mjs" "$validator/"
+/usr/bin/python3 "$here/validate_release.py" "$release" "$here/schemas" "$validator/validate_cyclonedx.mjs" \
+  >"$work/validate" 2>&1 ||
   { fail "bills of materials and manifests:"; cat "$work/validate"; }
 
 expect_summary "release $release: $(paste -sd ' ' "$work/files")"
