@@ -42,33 +42,8 @@ build_in() {  # build_in FOLDER: clone into FOLDER/src, build, collect into FOLD
 
 # The signing identity: a CA, and a code-signing certificate it issued,
 # with its key in a PKCS#12 file under a password.
-identity() {
-  cat >"$work/openssl.cnf" <<'EOF'
-[req]
-distinguished_name = name
-[name]
-[ca]
-basicConstraints = critical, CA:TRUE
-keyUsage = critical, keyCertSign, cRLSign
-subjectKeyIdentifier = hash
-[signer]
-basicConstraints = critical, CA:FALSE
-keyUsage = critical, digitalSignature
-extendedKeyUsage = codeSigning
-subjectKeyIdentifier = hash
-authorityKeyIdentifier = keyid
-EOF
-  local config=(-config "$work/openssl.cnf")
-  openssl req -x509 -newkey rsa:2048 -noenc -keyout "$work/ca.key" -out "$work/ca.pem" -days 2 \
-    -subj '/CN=jetzt test CA' "${config[@]}" -extensions ca &&
-  openssl req -newkey rsa:2048 -noenc -keyout "$work/signer.key" -out "$work/signer.csr" \
-    -subj '/CN=jetzt test signer' "${config[@]}" &&
-  openssl x509 -req -in "$work/signer.csr" -CA "$work/ca.pem" -CAkey "$work/ca.key" -set_serial 2 \
-    -days 2 -out "$work/signer.pem" -extfile "$work/openssl.cnf" -extensions signer &&
-  openssl pkcs12 -export -inkey "$work/signer.key" -in "$work/signer.pem" -certfile "$work/ca.pem" \
-    -out "$work/signer.p12" -passout pass:throw-away
-}
-identity >"$work/identity.log" 2>&1 || { cat "$work/identity.log"; echo "FAIL: making the signing identity"; exit 1; }
+. "$(dirname "${BASH_SOURCE[0]}")/throwaway_signers.sh"
+authenticode_identity "$work" || exit 1
 export JETZT_SIGN_PKCS12=$work/signer.p12 JETZT_SIGN_PASSWORD=throw-away
 
 # The second copy's file system: a tmpfs of its own, else /dev/shm. A
