@@ -42,8 +42,8 @@
 #                               alone; builds and writes nothing
 set -euo pipefail
 # Files and folders that CPack and the install make take their modes from
-# the umask, and a zip entry's DOS time is local time: one umask and one
-# time zone for every release.
+# the umask, and the tools that write a date (the installers' clock, gpg)
+# read the time zone: one umask and one time zone for every release.
 umask 022
 export TZ=UTC
 die() { echo "release.sh: $*" >&2; exit 2; }
