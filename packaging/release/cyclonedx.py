@@ -2,7 +2,9 @@
 made from its description (describe.py): each package a component with its
 programs nested in it; each program depending on the parts linked into it,
 its compiler named (property jetzt:compiler, the compiler a component of
-scope excluded); each .deb depending on the C library it needs."""
+scope excluded); each .deb depending on the C library it needs; the source
+archive, where the release has one, the application's source-distribution
+reference."""
 import common
 import identifiers
 
@@ -69,6 +71,14 @@ def document(description):
         dependencies.append({"ref": component["bom-ref"], "dependsOn": []})
     for part in description["parts"]:
         dependencies.append({"ref": "part-" + part["id"], "dependsOn": []})
+    application = {"type": "application", "bom-ref": "jetzt", "supplier": vendor, "name": "jetzt",
+                   "version": version, "licenses": [{"license": {"id": settings["licence"]}}],
+                   "copyright": settings["copyright"]}
+    source = description.get("source")
+    if source:
+        application["externalReferences"] = [{
+            "type": "source-distribution", "url": common.address(settings, source["file"]),
+            "hashes": [{"alg": "SHA-256", "content": source["sha256"]}]}]
     return {
         "bomFormat": "CycloneDX",
         "specVersion": "1.6",
@@ -77,9 +87,7 @@ def document(description):
         "metadata": {
             "timestamp": common.created(settings),
             "tools": {"components": [{"type": "application", "name": "jetzt-release"}]},
-            "component": {"type": "application", "bom-ref": "jetzt", "supplier": vendor, "name": "jetzt",
-                          "version": version, "licenses": [{"license": {"id": settings["licence"]}}],
-                          "copyright": settings["copyright"]},
+            "component": application,
             "supplier": vendor,
         },
         "components": components,

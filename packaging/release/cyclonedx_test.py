@@ -40,6 +40,14 @@ class CycloneDxTest(unittest.TestCase):
                          ("2.35", "cpe:2.3:a:gnu:glibc:2.35:*:*:*:*:*:*:*",
                           "pkg:deb/debian/libc6?arch=amd64&distro=debian-12"))
 
+    def test_source_archive_the_applications_source_distribution(self):
+        self.assertEqual(self.document["metadata"]["component"]["externalReferences"], [{
+            "type": "source-distribution", "url": "https://example.org/jetzt/releases/1.01/jetzt-1.01.tar.gz",
+            "hashes": [{"alg": "SHA-256", "content": "5" * 64}]}])
+        description = fixture.description()
+        del description["source"]
+        self.assertNotIn("externalReferences", cyclonedx.document(description)["metadata"]["component"])
+
     def test_every_dependency_names_a_component(self):
         for ref, targets in self.depends.items():
             for target in [ref] + targets:

@@ -13,6 +13,10 @@ which every bill of materials and manifest is made:
              (packaging/third_party.sh parts), each with an id
   compilers  the compilers that built the programs, each with an id
   runtime    the libraries a .deb needs on the system (glibc), each with an id
+  source     the source archive jetzt-VERSION.tar.gz (packaging/source_archive.sh),
+             where the folder holds it: file, sha256, licence (of all it
+             holds: jetzt's own and that of the published schemas the tests
+             carry)
 """
 import hashlib
 import io
@@ -28,6 +32,9 @@ import zipfile
 import identifiers
 
 JETZT_LICENCE = "MIT"
+# The licences of the files of other projects that the source archive
+# carries (tests/package/schemas/*/LICENSE), besides jetzt's own.
+SOURCE_LICENCES = ["Apache-2.0", "(Unlicense OR MIT)", "CC-BY-3.0"]
 # The build (tools/release.sh: BUILDS/PRESET) of the programs of each system
 # and architecture.
 PRESETS = {("linux", "amd64"): "release", ("linux", "arm64"): "linux-arm64",
@@ -258,6 +265,18 @@ def copyright_line(source):
         return next(line.strip() for line in stream if line.startswith("Copyright"))
 
 
+def source_archive(folder, version):
+    """The source archive of the release in FOLDER, or None where it has none."""
+    name = f"jetzt-{version}.tar.gz"
+    path = os.path.join(folder, name)
+    if not os.path.isfile(path):
+        return None
+    with open(path, "rb") as stream:
+        digest = sha256(stream.read())
+    return {"file": name, "sha256": digest,
+            "licence": identifiers.combined_licence([JETZT_LICENCE] + SOURCE_LICENCES)}
+
+
 def describe(folder, builds, source, environment, tools=None):
     """The description of the packages in FOLDER, built in BUILDS/PRESET."""
     describer = Describer(tools or Tools(source), builds)
@@ -275,7 +294,11 @@ def describe(folder, builds, source, environment, tools=None):
                 "release_url": (environment.get("JETZT_RELEASE_URL") or f"{website}/releases/{version}").rstrip("/"),
                 "epoch": int(environment["SOURCE_DATE_EPOCH"]),
                 "licence": JETZT_LICENCE, "copyright": copyright_line(source)}
-    return {"settings": settings, "packages": packages,
-            "parts": sorted(describer.parts.values(), key=lambda p: p["id"]),
-            "compilers": sorted(describer.compilers.values(), key=lambda c: c["id"]),
-            "runtime": sorted(describer.runtime.values(), key=lambda r: r["id"])}
+    description = {"settings": settings, "packages": packages,
+                   "parts": sorted(describer.parts.values(), key=lambda p: p["id"]),
+                   "compilers": sorted(describer.compilers.values(), key=lambda c: c["id"]),
+                   "runtime": sorted(describer.runtime.values(), key=lambda r: r["id"])}
+    archive = source_archive(folder, version)
+    if archive:
+        description["source"] = archive
+    return description

@@ -90,6 +90,19 @@ class DescribeTest(unittest.TestCase):
             "install_folder_property": "INSTALLDIR", "default_install_location": "%ProgramFiles(x86)%\\jetzt"})
 
 
+    def test_source_archive_of_this_version_only(self):
+        folder = self.folder.name
+        self.assertIsNone(describe.source_archive(folder, "1.01"))
+        with open(os.path.join(folder, "jetzt-1.00.tar.gz"), "wb") as stream:
+            stream.write(b"older")
+        self.assertIsNone(describe.source_archive(folder, "1.01"))
+        with open(os.path.join(folder, "jetzt-1.01.tar.gz"), "wb") as stream:
+            stream.write(b"source")
+        source = describe.source_archive(folder, "1.01")
+        self.assertEqual((source["file"], source["sha256"]), ("jetzt-1.01.tar.gz", describe.sha256(b"source")))
+        self.assertTrue(source["licence"].startswith("MIT AND "), source["licence"])
+
+
 class ParseTest(unittest.TestCase):
     def test_pe_machine(self):
         self.assertEqual([describe.pe_machine(pe(m)) for m in (0x14C, 0x8664)], ["x86", "x64"])

@@ -55,6 +55,7 @@ _DESCRIPTION = {
          "cpe": "gnu:glibc", "debian_package": "libc6", "debian_architecture": "amd64",
          "supplier": "GNU Libc Maintainers <debian-glibc@lists.debian.org>"},
     ],
+    "source": {"file": "jetzt-1.01.tar.gz", "sha256": "5" * 64, "licence": "MIT AND Apache-2.0"},
 }
 
 

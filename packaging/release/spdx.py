@@ -2,7 +2,8 @@
 made from its description (describe.py): each package with its programs
 (CONTAINS), each program with the parts linked into it (STATIC_LINK) and the
 compiler that built it (BUILD_TOOL_OF), each .deb with the C library it
-needs (DEPENDS_ON)."""
+needs (DEPENDS_ON); the source archive, where the release has one, a
+package of purpose SOURCE that every package and program is GENERATED_FROM."""
 import common
 import identifiers
 
@@ -77,6 +78,21 @@ def document(description):
             relate(spdx_id("Compiler", program["compiler"]), "BUILD_TOOL_OF", program_id)
         for runtime in entry.get("requires", []):
             relate(package_id, "DEPENDS_ON", spdx_id("Runtime", runtime))
+
+    source = description.get("source")
+    if source:
+        source_id = spdx_id("Source", source["file"])
+        built = [p["SPDXID"] for p in packages]
+        packages.append({
+            "SPDXID": source_id, "name": "jetzt", "versionInfo": version, "packageFileName": source["file"],
+            "supplier": vendor, "downloadLocation": common.address(settings, source["file"]),
+            "homepage": settings["website"], "filesAnalyzed": False,
+            "checksums": [{"algorithm": "SHA256", "checksumValue": source["sha256"]}],
+            "licenseConcluded": source["licence"], "licenseDeclared": source["licence"],
+            "copyrightText": settings["copyright"], "primaryPackagePurpose": "SOURCE"})
+        relate("SPDXRef-DOCUMENT", "DESCRIBES", source_id)
+        for built_id in built:
+            relate(built_id, "GENERATED_FROM", source_id)
 
     for part in description["parts"]:
         packages.append(tool_chain_package(spdx_id("Part", part["id"]), part, part["licence"],

@@ -39,6 +39,27 @@ class SpdxTest(unittest.TestCase):
         self.assertIn("cpe:2.3:a:gnu:glibc:2.35:*:*:*:*:*:*:*",
                       [r["referenceLocator"] for r in self.packages[glibc]["externalRefs"]])
 
+    def test_source_archive_every_package_and_program_is_generated_from(self):
+        source = self.packages[spdx.spdx_id("Source", "jetzt-1.01.tar.gz")]
+        self.assertEqual((source["name"], source["versionInfo"], source["primaryPackagePurpose"]),
+                         ("jetzt", "1.01", "SOURCE"))
+        self.assertEqual(source["checksums"], [{"algorithm": "SHA256", "checksumValue": "5" * 64}])
+        self.assertEqual(source["downloadLocation"], "https://example.org/jetzt/releases/1.01/jetzt-1.01.tar.gz")
+        self.assertEqual(source["licenseConcluded"], "MIT AND Apache-2.0")
+        self.assertIn(("SPDXRef-DOCUMENT", "DESCRIBES", source["SPDXID"]), self.relations)
+        generated = {a for a, kind, b in self.relations if kind == "GENERATED_FROM" and b == source["SPDXID"]}
+        built = {ref for ref, p in self.packages.items() if p.get("primaryPackagePurpose") in ("INSTALL", "APPLICATION")
+                 and not ref.startswith("SPDXRef-Compiler-")}
+        self.assertEqual(generated, built)
+        self.assertEqual(len(built), 7)  # three packages, four programs
+
+    def test_no_source_package_without_an_archive(self):
+        description = fixture.description()
+        del description["source"]
+        document = spdx.document(description)
+        self.assertNotIn("SOURCE", [p.get("primaryPackagePurpose") for p in document["packages"]])
+        self.assertNotIn("GENERATED_FROM", [r["relationshipType"] for r in document["relationships"]])
+
     def test_every_element_named_exists(self):
         for a, _, b in self.relations:
             for ref in (a, b):

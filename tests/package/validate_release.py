@@ -16,7 +16,12 @@ software desk read them:
   hash of the bytes shipped, the compiler that built it, and the tool chain's
   parts linked into it, each with its own licence, a supplier, a CPE of its
   upstream version and a canonical purl of the Debian package that dpkg
-  knows here; each .deb depending on glibc at the version its Depends names.
+  knows here; each .deb depending on glibc at the version its Depends names;
+- both bills: the source archive jetzt-VERSION.tar.gz, where the folder
+  holds it, named as the release's source with its hash and address (SPDX:
+  a package of purpose SOURCE, not counted as a release package, that every
+  package and program is GENERATED_FROM; CycloneDX: the application's
+  source-distribution reference); where it holds none, no source at all.
 Usage: /usr/bin/python3 validate_release.py RELEASE_DIR SCHEMA_DIR
 Prints one line a fault and ends with 1 where there is one."""
 import datetime
@@ -485,6 +490,8 @@ def spdx_packages(document):
 
     packages = {}
     for ref in related.get(("SPDXRef-DOCUMENT", "DESCRIBES"), []):
+        if by_id.get(ref, {}).get("primaryPackagePurpose") == "SOURCE":
+            continue  # the release's source, checked by check_spdx_source
         package = node(ref)
         packages.setdefault(by_id.get(ref, {}).get("packageFileName"), []).append(package)
         for program_ref in related.get((ref, "CONTAINS"), []):
@@ -533,6 +540,62 @@ def cyclonedx_packages(document):
     return packages
 
 
+def source_archive(release):
+    """The name of the release's source archive, or None where it has none."""
+    name = f"jetzt-{release.version()}.tar.gz"
+    return name if name in release.hashes else None
+
+
+def check_spdx_source(what, release, document):
+    packages = document.get("packages", [])
+    sources = [p for p in packages if p.get("primaryPackagePurpose") == "SOURCE"]
+    name = source_archive(release)
+    if name is None:
+        if sources:
+            fault(f"{what}: a SOURCE package {sources[0].get('packageFileName')}, the release has no source archive")
+        return
+    if len(sources) != 1:
+        fault(f"{what}: {len(sources)} SOURCE packages, expected one for {name}")
+        return
+    source = sources[0]
+    if source.get("packageFileName") != name:
+        fault(f"{what}: the SOURCE package is {source.get('packageFileName')}, expected {name}")
+    digest = {c["algorithm"]: c["checksumValue"] for c in source.get("checksums", [])}.get("SHA256")
+    if check_address(f"{what}: source", release, source.get("downloadLocation", ""), digest or "") == name \
+            and digest is None:
+        fault(f"{what}: source {name}: no SHA256")
+    relations = {(r.get("spdxElementId"), r.get("relationshipType"), r.get("relatedSpdxElement"))
+                 for r in document.get("relationships", [])}
+    if ("SPDXRef-DOCUMENT", "DESCRIBES", source.get("SPDXID")) not in relations:
+        fault(f"{what}: the document does not describe its source {name}")
+    described = {b for a, kind, b in relations if a == "SPDXRef-DOCUMENT" and kind == "DESCRIBES"}
+    built = {b for a, kind, b in relations if a in described and kind == "CONTAINS"} | \
+        {ref for ref in described if ref != source.get("SPDXID")}
+    generated = {a for a, kind, b in relations if kind == "GENERATED_FROM" and b == source.get("SPDXID")}
+    if generated != built:
+        fault(f"{what}: generated from {name}: {sorted(generated)}, expected every package and program "
+              f"{sorted(built)}")
+
+
+def check_cyclonedx_source(what, release, document):
+    references = [r for r in document.get("metadata", {}).get("component", {}).get("externalReferences", [])
+                  if r.get("type") == "source-distribution"]
+    name = source_archive(release)
+    if name is None:
+        if references:
+            fault(f"{what}: a source distribution {references[0].get('url')}, the release has no source archive")
+        return
+    if len(references) != 1:
+        fault(f"{what}: {len(references)} source distributions of the application, expected one for {name}")
+        return
+    digest = {h["alg"]: h["content"] for h in references[0].get("hashes", [])}.get("SHA-256")
+    found = check_address(f"{what}: source distribution", release, references[0].get("url", ""), digest or "")
+    if found is not None and found != name:
+        fault(f"{what}: the source distribution is {found}, expected {name}")
+    elif found is not None and digest is None:
+        fault(f"{what}: source distribution {name}: no SHA-256")
+
+
 def check_cyclonedx_validator(path, validator):
     """CycloneDX's own validator (validate_cyclonedx.mjs), where one is given."""
     result = subprocess.run(["node", validator, path], capture_output=True, text=True)
@@ -547,15 +610,17 @@ def main(folder, schema_dir, cyclonedx_validator=None):
         check_winget(release, schemas)
     if any(name.endswith(".zip") for name in release.packages):
         check_scoop(release, schemas)
-    for suffix, schema, read in ((".spdx.json", os.path.join("spdx-2.3", "spdx-schema.json"), spdx_packages),
-                                 (".cdx.json", os.path.join("cyclonedx-1.6", "bom-1.6.schema.json"),
-                                  cyclonedx_packages)):
+    for suffix, schema, read, check_source in (
+            (".spdx.json", os.path.join("spdx-2.3", "spdx-schema.json"), spdx_packages, check_spdx_source),
+            (".cdx.json", os.path.join("cyclonedx-1.6", "bom-1.6.schema.json"), cyclonedx_packages,
+             check_cyclonedx_source)):
         found = glob.glob(os.path.join(folder, "*" + suffix))
         if len(found) != 1:
             fault(f"{folder}: {len(found)} files *{suffix}, expected one")
         for path in found:
             document = load_bill(path, schemas, schema)
             check_bill(os.path.basename(path), release, read(document))
+            check_source(os.path.basename(path), release, document)
             for address in re.findall(r'"(?:url|downloadLocation)": "(https?://[^"]+)"', json.dumps(document)):
                 if address.rpartition("/")[2] in release.hashes:
                     check_address(os.path.basename(path), release, address)
