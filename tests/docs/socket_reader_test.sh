@@ -21,21 +21,20 @@ need_file "${3-}" "the project's sources"
 need_file "${4-}" "a configured build"
 begin
 jetzt=$(readlink -f "$1")
-docs_dir=$(dirname "${BASH_SOURCE[0]}")
 export TZ=UTC LC_ALL=C
 freeze '2026-01-15 23:59:59'
 
 # --- What the program does ---------------------------------------------------
 # reader | what the peer tells
 while IFS='|' read -r reader expected; do
-  run_contained 60 perl "$docs_dir/stopped_reader.pl" "$reader" "${frozen[@]}" "$jetzt" \
+  run_contained 60 perl "$e2e_dir/output_peer.pl" "$reader" "$work/out" "${frozen[@]}" "$jetzt" \
     >"$work/result" 2>"$work/err"
   [ $? != 137 ] || echo "no such state within the limit of 60 s" >>"$work/result"
   [ "$(cat "$work/result")" = "$expected" ] ||
-    fail "$reader socket, reader stopped: expected \"$expected\", got: $(cat "$work/result" "$work/err")"
+    fail "$reader, reader stopped: expected \"$expected\", got: $(cat "$work/result" "$work/err")"
 done <<'EOF'
-non-blocking|waiting in poll
-blocking|blocked in write
+stopped-socket|waiting in poll
+blocked-socket|blocked in write
 EOF
 run_contained 60 perl "$e2e_dir/output_peer.pl" shut-socket "$work/out" "${frozen[@]}" "$jetzt" \
   >"$work/result" 2>"$work/err"

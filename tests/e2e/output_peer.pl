@@ -17,6 +17,13 @@
 #                 to write a dozen times more, then reads everything
 #   messages      a SOCK_SEQPACKET socket, read as it comes: each write of
 #                 the program arrives as one message
+#   stopped-socket   a non-blocking stream socket, full when the program
+#                 starts and never read: tells "waiting in poll" once the
+#                 program has tried again after more than one wait for
+#                 room, then kills it
+#   blocked-socket   the same, blocking: tells "blocked in write" once the
+#                 program sleeps inside a write, then kills it
+#   (Where the program ends instead, these two tell its status too.)
 #
 # Every wait here is for a state of the program (a system call it sits in,
 # a count of its writes, its end), never for a time. Whoever runs this
@@ -59,6 +66,7 @@ if ($case ne "messages") {
   set_non_blocking($writer, 1);
   $filler = fill($writer);
 }
+set_non_blocking($writer, 0) if $case eq "blocked-socket";
 if ($case eq "timed-socket") {
   set_non_blocking($writer, 0);
   setsockopt($writer, SOL_SOCKET, SO_SNDTIMEO, pack("l!l!", 0, 100_000)) or die "setsockopt: $!";
@@ -94,6 +102,16 @@ sub in_poll {
   return defined $number && $polling{$number};
 }
 
+# Whether the program sleeps in write (x86-64: 1; arm64: 64), from /proc.
+my %writing = map { $_ => 1 } (1, 64);
+sub sleeps_in_write {
+  open(my $stat, "<", "/proc/$pid/stat") or return 0;
+  my ($state) = (<$stat> // "") =~ /\) (\S)/;
+  open(my $call, "<", "/proc/$pid/syscall") or die "/proc/$pid/syscall: $!";
+  my ($number) = split / /, (<$call> // "");
+  return defined $state && $state eq "S" && defined $number && $writing{$number};
+}
+
 # The program's write calls so far, refused ones included; undefined where
 # the system does not tell.
 sub write_calls {
@@ -120,6 +138,24 @@ if ($case eq "full-pipe") {
   read_all();
 } elsif ($case eq "messages") {
   read_all();
+} elsif ($case eq "stopped-socket" || $case eq "blocked-socket") {
+  # Two writes refused after the first wait: each came after a wait for
+  # room that ran out, so the program has outwaited more than one wait.
+  my $seen = "blocked in write";
+  if ($case eq "stopped-socket") {
+    wait_until(\&in_poll);
+    my $before = ended() ? 0 : write_calls() // die "/proc/$pid/io: no syscw";
+    wait_until(sub { (write_calls() // 0) >= $before + 2 && in_poll() });
+    $seen = "waiting in poll";
+  } else {
+    wait_until(\&sleeps_in_write);
+  }
+  unless (ended()) {
+    print "$seen\n";
+    kill "KILL", $pid;
+    waitpid($pid, 0);
+    exit 0;
+  }
 }
 unless (ended()) { waitpid($pid, 0); $status = $? }
 # What is left to read once the program has ended (nothing for a reader
