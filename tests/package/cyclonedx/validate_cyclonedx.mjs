@@ -7,9 +7,10 @@ import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 
 const require = createRequire(import.meta.url);
-const { Spec, Validation } = require('@cyclonedx/cyclonedx-library');
+const { Validation } = require('@cyclonedx/cyclonedx-library');
 
-const validator = new Validation.JsonStrictValidator(Spec.Version.v1dot6);
+// The library names each CycloneDX version by its number.
+const validator = new Validation.JsonStrictValidator('1.6');
 const errors = await validator.validate(readFileSync(process.argv[2], 'utf8'));
 if (errors !== null) {
   console.log(JSON.stringify(errors, null, 2));
