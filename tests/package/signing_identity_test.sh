@@ -10,6 +10,7 @@ set -u
 . "$(dirname "${BASH_SOURCE[0]}")/../e2e/opening.sh"
 begin
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+. "$root/tests/package/enabled_check.sh"
 # Only their presence counts here; the signing itself is checked on a real
 # release (release_test.sh).
 : >"$work/id.p12"
@@ -31,15 +32,7 @@ cases=(
 unset JETZT_SIGN_PKCS12 JETZT_SIGN_CERT JETZT_SIGN_KEY JETZT_SIGN_PASSWORD
 for entry in "${cases[@]}"; do
   IFS='|' read -r want message variables <<<"$entry"
-  status=0
-  # shellcheck disable=SC2086 # the variables are words
-  env $variables "$root/packaging/windows/sign.sh" --enabled >"$work/out" 2>&1 || status=$?
-  [ "$status" = "$want" ] || fail "sign.sh --enabled with '${variables}': status $status, not $want"
-  if [ -n "$message" ]; then
-    grep -qF "$message" "$work/out" || fail "sign.sh --enabled with '${variables}': says '$(cat "$work/out")'"
-  else
-    [ ! -s "$work/out" ] || fail "sign.sh --enabled with '${variables}': says '$(cat "$work/out")'"
-  fi
+  check_enabled "$root/packaging/windows/sign.sh" "$want" "$message" "$variables"
 done
 
 # Half an identity, or one whose file is not there, stops the release at

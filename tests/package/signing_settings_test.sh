@@ -14,6 +14,7 @@ begin
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/../.." && pwd)
 . "$here/throwaway_signers.sh"
+. "$here/enabled_check.sh"
 unset JETZT_SIGN_PKCS12 JETZT_SIGN_CERT JETZT_SIGN_KEY JETZT_SIGN_PASSWORD JETZT_SIGN_TIMESTAMP_URL JETZT_GPG_KEY
 export GNUPGHOME=$work/gnupg
 openpgp_key "$GNUPGHOME" "jetzt release" || expect_summary
@@ -37,15 +38,7 @@ cases=(
 )
 for entry in "${cases[@]}"; do
   IFS='|' read -r script want message variables <<<"$entry"
-  status=0
-  # shellcheck disable=SC2086 # the variables are words
-  env $variables "$root/packaging/$script" --enabled >"$work/out" 2>&1 || status=$?
-  [ "$status" = "$want" ] || fail "$script --enabled with '$variables': status $status, not $want"
-  if [ -n "$message" ]; then
-    grep -qF "$message" "$work/out" || fail "$script --enabled with '$variables': says '$(cat "$work/out")'"
-  else
-    [ ! -s "$work/out" ] || fail "$script --enabled with '$variables': says '$(cat "$work/out")'"
-  fi
+  check_enabled "$root/packaging/$script" "$want" "$message" "$variables"
 done
 
 # A release stops before it builds.
