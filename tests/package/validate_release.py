@@ -546,18 +546,26 @@ def source_archive(release):
     return name if name in release.hashes else None
 
 
-def check_spdx_source(what, release, document):
-    packages = document.get("packages", [])
-    sources = [p for p in packages if p.get("primaryPackagePurpose") == "SOURCE"]
-    name = source_archive(release)
+def the_source(what, kind, entries, name, label):
+    """The one entry of a bill that names the source archive NAME: none
+    where the release has no archive, else exactly one; None after a fault."""
     if name is None:
-        if sources:
-            fault(f"{what}: a SOURCE package {sources[0].get('packageFileName')}, the release has no source archive")
+        if entries:
+            fault(f"{what}: {kind} {label(entries[0])}, the release has no source archive")
+        return None
+    if len(entries) != 1:
+        fault(f"{what}: {len(entries)} times {kind}, expected once for {name}")
+        return None
+    return entries[0]
+
+
+def check_spdx_source(what, release, document):
+    name = source_archive(release)
+    source = the_source(what, "a SOURCE package",
+                        [p for p in document.get("packages", []) if p.get("primaryPackagePurpose") == "SOURCE"],
+                        name, lambda p: p.get("packageFileName"))
+    if source is None:
         return
-    if len(sources) != 1:
-        fault(f"{what}: {len(sources)} SOURCE packages, expected one for {name}")
-        return
-    source = sources[0]
     if source.get("packageFileName") != name:
         fault(f"{what}: the SOURCE package is {source.get('packageFileName')}, expected {name}")
     digest = {c["algorithm"]: c["checksumValue"] for c in source.get("checksums", [])}.get("SHA256")
@@ -578,18 +586,15 @@ def check_spdx_source(what, release, document):
 
 
 def check_cyclonedx_source(what, release, document):
-    references = [r for r in document.get("metadata", {}).get("component", {}).get("externalReferences", [])
-                  if r.get("type") == "source-distribution"]
     name = source_archive(release)
-    if name is None:
-        if references:
-            fault(f"{what}: a source distribution {references[0].get('url')}, the release has no source archive")
+    reference = the_source(what, "a source distribution of the application",
+                           [r for r in document.get("metadata", {}).get("component", {}).get("externalReferences", [])
+                            if r.get("type") == "source-distribution"],
+                           name, lambda r: r.get("url"))
+    if reference is None:
         return
-    if len(references) != 1:
-        fault(f"{what}: {len(references)} source distributions of the application, expected one for {name}")
-        return
-    digest = {h["alg"]: h["content"] for h in references[0].get("hashes", [])}.get("SHA-256")
-    found = check_address(f"{what}: source distribution", release, references[0].get("url", ""), digest or "")
+    digest = {h["alg"]: h["content"] for h in reference.get("hashes", [])}.get("SHA-256")
+    found = check_address(f"{what}: source distribution", release, reference.get("url", ""), digest or "")
     if found is not None and found != name:
         fault(f"{what}: the source distribution is {found}, expected {name}")
     elif found is not None and digest is None:
