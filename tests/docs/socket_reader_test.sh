@@ -70,11 +70,7 @@ while IFS='|' read -r name text language tells; do
     }
     exit($failed ? 1 : 0);
   ' "$text" "$name" "$language" "$tells" >"$work/found"
-  status=$?
-  cat "$work/found"
-  found=$(grep -c '^FAIL' "$work/found")
-  failures=$((failures + found))
-  [ "$status" = 0 ] || [ "$found" -gt 0 ] || fail "$name could not be read"
+  take_findings "$name" "$work/found" "$?"
 done <<EOF
 $2|$2|en|1
 $3|$3|de|

@@ -64,11 +64,7 @@ for entry in "${statements[@]}"; do
     }
     exit($failed ? 1 : 0);
   ' "$text" "$name" "$language" "$says" >"$work/found"
-  status=$?
-  cat "$work/found"
-  found=$(grep -c '^FAIL' "$work/found")
-  failures=$((failures + found))
-  [ "$status" = 0 ] || [ "$found" -gt 0 ] || fail "$name could not be read"
+  take_findings "$name" "$work/found" "$?"
 done
 
 expect_summary "one statement about the terminal in $1 and $3, and no promise to put it back in $1, $2 or $3"

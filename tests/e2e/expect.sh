@@ -27,6 +27,17 @@ freeze() {
 # A check that fails says why and counts; expect_summary ends the script.
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
+# The findings of a checker of its own that a test ran: its "FAIL: ..."
+# lines in FILE, shown and counted as failures; a checker that ended with
+# a STATUS other than 0 and no such line could not read WHAT, which fails.
+take_findings() {  # take_findings WHAT FILE STATUS
+  local found
+  cat "$2"
+  found=$(grep -c '^FAIL' "$2")
+  failures=$((failures + found))
+  [ "$3" = 0 ] || [ "$found" -gt 0 ] || fail "$1 could not be read"
+}
+
 same_lines() {  # same_lines WHAT EXPECTED_FILE ACTUAL_FILE
   diff -u "$2" "$3" >"$work/diff" || { fail "$1:"; cat "$work/diff"; }
 }
