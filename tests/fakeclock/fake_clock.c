@@ -30,17 +30,9 @@ int jetzt_fake_clock_nothing;
 #include <sys/time.h>
 #include <time.h>
 
-/* The 64-bit time layouts of 32-bit C libraries; on 64-bit targets they
- * match struct timespec and struct timeval. Little-endian only: the
- * nanoseconds' padding word is written as zero with them. */
-struct timespec64 {
-  int64_t tv_sec;
-  int64_t tv_nsec;
-};
-struct timeval64 {
-  int64_t tv_sec;
-  int64_t tv_usec;
-};
+/* Little-endian only: where time_t has 32 bits, the nanoseconds' padding
+ * word of struct timespec64 is written as zero with them. */
+#include "time64.h"
 
 static int frozen(int64_t* seconds) {
   const char* text = getenv("JETZT_FAKE_TIME");

@@ -46,7 +46,7 @@ elseif(WIN32 AND CMAKE_HOST_UNIX)
     add_custom_command(OUTPUT ${wine64}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}/wine64
       COMMAND ${JETZT_HOST_CC} ${flags} -o ${wine64} ${fake_clock_source} -ldl
-      DEPENDS ${fake_clock_source} VERBATIM)
+      DEPENDS ${fake_clock_source} ${CMAKE_CURRENT_LIST_DIR}/time64.h VERBATIM)
     list(APPEND libraries ${wine64})
     list(APPEND jetzt_fake_clock_environment "JETZT_FAKE_CLOCK_WINE64=${wine64}")
   endif()
@@ -59,7 +59,7 @@ elseif(WIN32 AND CMAKE_HOST_UNIX)
       COMMAND ${JETZT_I686_LINUX_CC} ${flags} -o ${wine32} ${fake_clock_source} -ldl
       COMMAND ${JETZT_HOST_CC} ${flags} -DJETZT_FAKE_CLOCK_NOTHING -o ${helpers}
               ${fake_clock_source}
-      DEPENDS ${fake_clock_source} VERBATIM)
+      DEPENDS ${fake_clock_source} ${CMAKE_CURRENT_LIST_DIR}/time64.h VERBATIM)
     list(APPEND libraries ${wine32} ${helpers})
     list(APPEND jetzt_fake_clock_environment
          "JETZT_FAKE_CLOCK_WINE32=${dir}/wine32/\$LIB/fake_clock.so")
@@ -71,7 +71,7 @@ elseif(WIN32 AND CMAKE_HOST_UNIX)
       add_custom_command(OUTPUT ${probe}
         COMMAND ${JETZT_I686_LINUX_CC} -O2 -Wall -Wextra -Werror -o ${probe}
                 ${CMAKE_CURRENT_LIST_DIR}/fake_clock_32_test.c
-        DEPENDS ${CMAKE_CURRENT_LIST_DIR}/fake_clock_32_test.c VERBATIM)
+        DEPENDS ${CMAKE_CURRENT_LIST_DIR}/fake_clock_32_test.c ${CMAKE_CURRENT_LIST_DIR}/time64.h VERBATIM)
       list(APPEND libraries ${probe})
       add_test(NAME fake_clock_32_bit COMMAND qemu-i386 -E LD_PRELOAD=${wine32} ${probe})
     endif()

@@ -23,19 +23,7 @@
 
 _Static_assert(sizeof(time_t) == 4, "build for a 32-bit time_t, without _TIME_BITS=64");
 
-/* The 64-bit-time entry points of a 32-bit C library, which its headers
- * declare only under _TIME_BITS=64. */
-struct timespec64 {
-  int64_t tv_sec;
-  int64_t tv_nsec;
-};
-struct timeval64 {
-  int64_t tv_sec;
-  int64_t tv_usec;
-};
-int __clock_gettime64(clockid_t id, struct timespec64* ts);
-int __gettimeofday64(struct timeval64* tv, void* tz);
-int64_t __time64(int64_t* out);
+#include "time64.h"
 
 static int failures;
 
