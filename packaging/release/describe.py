@@ -154,21 +154,20 @@ class Describer:
         self.cxx_parts = {}
         self.presets = {}  # the builds of the programs, in the order met
 
-    def cache(self, preset, name):
-        with open(os.path.join(self.builds, preset, "CMakeCache.txt"), encoding="utf-8") as stream:
+    def setting(self, preset, file, pattern):
+        """The first match of PATTERN (one group) in the build's FILE."""
+        with open(os.path.join(self.builds, preset, file), encoding="utf-8") as stream:
             for line in stream:
-                match = re.match(rf"{re.escape(name)}:[A-Z]*=(.*)$", line.rstrip("\n"))
+                match = re.match(pattern, line.rstrip("\n"))
                 if match:
                     return match.group(1)
-        raise KeyError(f"{preset}: no {name} in CMakeCache.txt")
+        raise KeyError(f"{preset}: no {pattern} in {file}")
+
+    def cache(self, preset, name):
+        return self.setting(preset, "CMakeCache.txt", rf"{re.escape(name)}:[A-Z]*=(.*)$")
 
     def cpack(self, preset, name):
-        with open(os.path.join(self.builds, preset, "CPackConfig.cmake"), encoding="utf-8") as stream:
-            for line in stream:
-                match = re.match(rf'set\({re.escape(name)} "(.*)"\)$', line.rstrip("\n"))
-                if match:
-                    return match.group(1)
-        raise KeyError(f"{preset}: no {name} in CPackConfig.cmake")
+        return self.setting(preset, "CPackConfig.cmake", rf'set\({re.escape(name)} "(.*)"\)$')
 
     def compiler(self, preset):
         cxx = self.cache(preset, "JETZT_CXX_COMPILER")
