@@ -146,9 +146,6 @@ build() {  # build PRESET: configure and build it, tests off; $built is the last
   cmake --preset "$1" -B "$releases/$1" -DBUILD_TESTING=OFF "${address_settings[@]}" >/dev/null
   cmake --build "$releases/$1" -j"$jobs" >/dev/null
 }
-cache() {  # cache PRESET NAME: a setting of the preset's build
-  sed -n "s/^$2:[A-Z]*=//p" "$releases/$1/CMakeCache.txt"
-}
 cpack_setting() {  # cpack_setting PRESET NAME: a setting of its packages
   sed -n "s/^set($2 \"\(.*\)\")$/\1/p" "$releases/$1/CPackConfig.cmake"
 }
