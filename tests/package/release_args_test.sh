@@ -21,20 +21,13 @@ need_command git git
 begin
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 
+. "$root/tests/package/release_copy.sh"
 checkout=$work/top/checkout
-mkdir -p "$checkout/tools" "$checkout/packaging/windows" "$work/caller/relative" "$checkout/relative"
-cp "$root/tools/release.sh" "$root/tools/release_folder.py" "$checkout/tools/"
-mkdir "$checkout/tools/ci" && cp "$root/tools/ci/jobs.sh" "$checkout/tools/ci/"
-cp "$root/packaging/windows/sign.sh" "$checkout/packaging/windows/"
-cp "$root/packaging/openpgp.sh" "$checkout/packaging/"
+release_copy "$checkout"
+mkdir -p "$work/caller/relative" "$checkout/relative"
 # A commit: where SOURCE_DATE_EPOCH is unset, the release takes its time,
 # and the source archive is made of it.
-commit_copy() {
-  git -C "$checkout" init -q && git -C "$checkout" add . &&
-    git -C "$checkout" -c user.name=test -c user.email=test@jetzt.test commit -qm copy ||
-    fail "making a commit of the copy"
-}
-commit_copy
+commit_copy "$checkout"
 release=$checkout/tools/release.sh
 # A folder of someone else's, and one that a relative -o from the checkout
 # would name but that the caller's folder does not hold.
@@ -105,7 +98,7 @@ status=0
 (unset SOURCE_DATE_EPOCH && "$release" -o "$work/new") >"$notes/out" 2>&1 || status=$?
 [ "$status" != 0 ] && grep -qF SOURCE_DATE_EPOCH "$notes/out" ||
   fail "release.sh with SOURCE_DATE_EPOCH unset outside git: status $status, $(cat "$notes/out")"
-commit_copy
+commit_copy "$checkout"
 
 # A relative -o is the caller's: a new folder there is accepted, although
 # the checkout's folder of that name is not empty.

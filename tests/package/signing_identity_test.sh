@@ -8,6 +8,7 @@
 # Usage: signing_identity_test.sh
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/../e2e/opening.sh"
+need_command git git
 begin
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 . "$root/tests/package/enabled_check.sh"
@@ -39,11 +40,10 @@ done
 # once: no release folder, nothing built. The release runs in a copy of the
 # checkout that holds only what it reads before building (no CMake
 # project), so that a check that came after the build fails there.
+. "$root/tests/package/release_copy.sh"
 checkout=$work/checkout
-mkdir -p "$checkout/tools" "$checkout/packaging/windows"
-cp "$root/tools/release.sh" "$root/tools/release_folder.py" "$checkout/tools/"
-mkdir "$checkout/tools/ci" && cp "$root/tools/ci/jobs.sh" "$checkout/tools/ci/"
-cp "$root/packaging/windows/sign.sh" "$checkout/packaging/windows/"
+release_copy "$checkout"
+commit_copy "$checkout"
 # message part | the identity's variables
 refusals=(
   "JETZT_SIGN_CERT and JETZT_SIGN_KEY go together|JETZT_SIGN_CERT=$work/cert.pem"
